@@ -1,0 +1,124 @@
+#include "conversion/MencoderBackend.h"
+
+#include "platform/StrictNumbers.h"
+#include "platform/TextFormat.h"
+
+namespace {
+
+const QString kConversionTemplate = QStringLiteral(
+    "-ofps %s -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf scale=%s,harddup -srate 48000 "
+    "-af lavcresample=48000 -lavcopts vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=%d:vbitrate=%s:"
+    "keyint=%s%s:acodec=ac3:threads=%d:abitrate=%s:%s -o \"%s\" \"%s\"");
+
+const QString kPreviewTemplate = QStringLiteral(
+    "-ofps %s -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf scale=%s,harddup -srate 48000 "
+    "-af lavcresample=48000 -lavcopts vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9800:vbitrate=%s:"
+    "keyint=%s%s:acodec=ac3:abitrate=192:aspect=%s %s -o \"%s\" \"%s\"");
+
+// The same lines as argument lists: one entry per argument, each filled on its own.
+const QStringList kConversionArguments = {
+    "-ofps", "%s", "-oac", "lavc", "-ovc", "lavc", "-of", "mpeg", "-mpegopts", "format=dvd",
+    "-vf", "scale=%s,harddup", "-srate", "48000", "-af", "lavcresample=48000", "-lavcopts",
+    "vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=%d:vbitrate=%s:keyint=%s%s:acodec=ac3:threads=%d:"
+    "abitrate=%s:%s",
+    "-o", "%s", "%s"};
+
+const QStringList kPreviewArguments = {
+    "-ofps", "%s", "-oac", "lavc", "-ovc", "lavc", "-of", "mpeg", "-mpegopts", "format=dvd",
+    "-vf", "scale=%s,harddup", "-srate", "48000", "-af", "lavcresample=48000", "-lavcopts",
+    "vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9800:vbitrate=%s:keyint=%s%s:acodec=ac3:abitrate=192:"
+    "aspect=%s",
+    "-endpos", "%d", "-o", "%s", "%s"};
+
+const QString kVeryHighQualityOptions =
+    QStringLiteral(":trell:mbd=2:precmp=2:subcmp=2:cmp=2:dia=-10:predia=-10:cbp:mv0:vqmin=1:lmin=1:dc=10");
+
+QString qualityOptions(const EncodeSettings& settings)
+{
+    return settings.quality == EncodeSettings::VeryHigh ? kVeryHighQualityOptions : QString();
+}
+
+QString scaleFilter(const EncodeSettings& settings)
+{
+    return settings.scale + QStringLiteral(",expand=720:%1").arg(settings.frameHeight());
+}
+
+QString conversionAspect(const EncodeSettings& settings)
+{
+    switch (settings.aspect) {
+    case EncodeSettings::Standard4x3: return QStringLiteral("aspect=4/3");
+    case EncodeSettings::Wide16x9: return QStringLiteral("aspect=16/9");
+    default: return QStringLiteral("autoaspect");
+    }
+}
+
+// The preview's template has a fixed "aspect=" field; "Autoaspect" fills it with the DVD
+// aspect nearest to the source's.
+QString previewAspect(const EncodeSettings& settings)
+{
+    return settings.concreteAspect() == EncodeSettings::Wide16x9 ? QStringLiteral("16/9") : QStringLiteral("4/3");
+}
+
+// Fills each argument template with the values its placeholders take, in order.
+QStringList fillArguments(const QStringList& templates, const QList<FormatArg>& values)
+{
+    QStringList arguments;
+    qsizetype next = 0;
+    for (const QString& piece : templates) {
+        const qsizetype wanted = piece.count(QLatin1Char('%'));
+        arguments << FormatText(piece, values.mid(next, wanted));
+        next += wanted;
+    }
+    return arguments;
+}
+
+EncoderCommand makeCommand(const QString& program, const QString& lineTemplate, const QStringList& argumentTemplates,
+                           const QList<FormatArg>& lineValues, const QList<FormatArg>& argumentValues)
+{
+    return {program, fillArguments(argumentTemplates, argumentValues),
+            QStringLiteral("mencoder ") + FormatText(lineTemplate, lineValues)};
+}
+
+} // namespace
+
+EncoderCommand MencoderBackend::conversion(const EncodeSettings& s) const
+{
+    const QList<FormatArg> values = {s.frameRate(),     scaleFilter(s), static_cast<long long>(s.maxVideoRate()),
+                                     s.videoBitrate,    s.keyframeInterval(), qualityOptions(s),
+                                     static_cast<long long>(s.threads), s.audioBitrate, conversionAspect(s),
+                                     s.outputFile,      s.sourceFile};
+    return makeCommand(program_, kConversionTemplate, kConversionArguments, values, values);
+}
+
+EncoderCommand MencoderBackend::preview(const EncodeSettings& s, const QString& outputFile) const
+{
+    const QList<FormatArg> head = {s.frameRate(), scaleFilter(s), s.videoBitrate, s.keyframeInterval(),
+                                   qualityOptions(s), previewAspect(s)};
+    const QList<FormatArg> tail = {outputFile, s.sourceFile};
+    const QString endPosition = QStringLiteral(" -endpos %1").arg(s.previewSeconds);
+    return makeCommand(program_, kPreviewTemplate, kPreviewArguments,
+                       head + QList<FormatArg>{endPosition} + tail,
+                       head + QList<FormatArg>{static_cast<long long>(s.previewSeconds)} + tail);
+}
+
+std::unique_ptr<ProgressReader> MencoderBackend::progressReader() const
+{
+    return std::make_unique<MencoderProgress>();
+}
+
+std::optional<int> MencoderProgress::percentFor(const QString& line)
+{
+    const qsizetype open = line.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype close = line.indexOf(QLatin1String("%)"));
+    if (close < 0)
+        return std::nullopt;
+    const QString inside = close > open ? line.mid(open + 1, close - open - 1).trimmed() : QString();
+    if (inside.isEmpty() || !inside[0].isDigit() || inside[0].unicode() > '9')
+        return std::nullopt;
+    int percent = 0;
+    if (!TryStrToInt(inside, percent))
+        return std::nullopt;
+    return percent;
+}

@@ -1,0 +1,58 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toQt(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Error: return QMessageBox::Critical;
+    case Dialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString applicationCaption(const QString& caption)
+{
+    return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+} // namespace
+
+void QtDialogs::showMessage(QWidget* owner, const QString& caption, const QString& text, Icon icon)
+{
+    QMessageBox box(toQt(icon), applicationCaption(caption), text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool QtDialogs::askYesNo(QWidget* owner, const QString& caption, const QString& text, Icon icon)
+{
+    QMessageBox box(toQt(icon), applicationCaption(caption), text, QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtDialogs::showError(QWidget* owner, const QString& text)
+{
+    showMessage(owner, QString(), text, Icon::Error);
+}
+
+std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& filter)
+{
+    const QString name = QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> QtDialogs::pickFolder(QWidget* owner, const QString& title)
+{
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}

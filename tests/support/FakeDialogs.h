@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/ProgramStarter.h"
+#include "platform/SystemShutdown.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+
+// Dialogs that record what was shown and answer from a script.
+class FakeDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind; // "message", "question" or "error"
+        QString caption;
+        QString text;
+        Icon icon = Icon::None;
+    };
+
+    void showMessage(QWidget* owner, const QString& caption, const QString& text, Icon icon) override;
+    bool askYesNo(QWidget* owner, const QString& caption, const QString& text, Icon icon) override;
+    void showError(QWidget* owner, const QString& text) override;
+    std::optional<QString> openFile(QWidget* owner, const QString& filter) override;
+    std::optional<QString> pickFolder(QWidget* owner, const QString& title) override;
+
+    // Texts of everything shown, in order.
+    QStringList texts() const;
+    QStringList errors() const;
+
+    QList<Shown> shown;
+    std::deque<bool> answers;                       // for askYesNo; Yes when empty
+    // Answers of openFile and pickFolder in turn; an empty entry, or none left, is a cancel.
+    QStringList filesToOpen;
+    QStringList foldersToPick;
+    QStringList openFilters;
+    QStringList pickTitles;
+};
+
+class FakeShutdown : public SystemShutdown {
+public:
+    bool powerOff() override
+    {
+        ++requests;
+        return true;
+    }
+    int requests = 0;
+};
+
+// Records start requests; answers with startResult.
+class FakeStarter : public ProgramStarter {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    {
+        starts.append({program, arguments, workingFolder});
+        return startResult;
+    }
+    QList<Start> starts;
+    bool startResult = true;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Small clips made by ffmpeg at test time from its generated sources.
+struct ClipSpec {
+    int width = 320;
+    int height = 240;
+    double seconds = 2.0;
+    int frameRate = 25;
+    int audioChannels = 0;              // 0: no audio stream
+    QString audioCodec = QStringLiteral("aac");
+    QString displayAspect;              // for example "16:9"; empty: square pixels
+    bool withVideo = true;
+};
+
+// Writes the clip to path (the container follows the extension) and returns path;
+// fails the current test when ffmpeg does not succeed.
+QString MakeClip(const QString& path, const ClipSpec& spec);
+
+// Runs a program to its end; returns its exit code (-1 when it could not run) and its joined output.
+int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
+               int timeoutMs = 120000);
+
+// Handles events until the condition holds or the time is up; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
