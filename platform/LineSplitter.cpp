@@ -2,6 +2,8 @@
 
 void LineSplitter::feed(const QByteArray& piece)
 {
+    if (piece.isEmpty())
+        return;
     for (const char byte : piece) {
         if (byte == '\n' && lastWasCR_) {
             lastWasCR_ = false;

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramStarter.h"
 #include "platform/SystemShutdown.h"
+#include "QtPrinting.h"
 
 #include <QList>
 #include <QStringList>

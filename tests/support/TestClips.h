@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinting.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -1,0 +1,122 @@
+#include "platform/DosCommand.h"
+
+#include "FakeDialogs.h"
+#include "TestClips.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a small shell script as the child and records what the runner reports.
+struct RunnerProbe {
+    FakeDialogs dialogs;
+    QWidget owner;
+    DosCommand runner{dialogs, &owner};
+    QStringList lines;
+    QList<quint32> ends;
+
+    RunnerProbe()
+    {
+        QObject::connect(&runner, &DosCommand::NewLine, [this](const QString& line, LineSplitter::Kind kind) {
+            lines << (kind == LineSplitter::Kind::EntireLine ? QStringLiteral("E:") : QStringLiteral("B:")) + line;
+        });
+        QObject::connect(&runner, &DosCommand::Terminated, [this](quint32 code) { ends << code; });
+    }
+
+    void run(const QString& script)
+    {
+        runner.setCommand(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        runner.Execute();
+    }
+
+    bool waitForEnds(int count, int timeoutMs = 10000)
+    {
+        return WaitUntil([&] { return ends.size() >= count; }, timeoutMs);
+    }
+};
+
+bool processAlive(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+} // namespace
+
+TEST(DosCommand, ReportsLinesInOrderThenTheEnd)
+{
+    RunnerProbe probe;
+    // stdout and stderr share one stream; CR and LF arrive in different writes.
+    probe.run("printf 'first\\r'; sleep 0.2; printf '\\nsecond\\n' >&2; printf 'par'; sleep 0.2; printf 'tial'");
+    ASSERT_TRUE(probe.waitForEnds(1));
+    EXPECT_EQ(probe.lines, (QStringList{"E:first", "E:second", "B:par", "B:partial", "E:partial"}));
+    EXPECT_EQ(probe.ends, QList<quint32>{0});
+    EXPECT_FALSE(probe.runner.isRunning());
+}
+
+TEST(DosCommand, ReportsTheExitCode)
+{
+    RunnerProbe probe;
+    probe.run("exit 3");
+    ASSERT_TRUE(probe.waitForEnds(1));
+    EXPECT_EQ(probe.ends, QList<quint32>{3});
+}
+
+TEST(DosCommand, ChildEndedBySignalReportsWhatAShellWould)
+{
+    RunnerProbe probe;
+    probe.run("kill -TERM $$; sleep 5");
+    ASSERT_TRUE(probe.waitForEnds(1));
+    EXPECT_EQ(probe.ends, QList<quint32>{128u + SIGTERM});
+}
+
+TEST(DosCommand, ProgramThatCannotStartShowsTheBoxAndEndsWithAFailure)
+{
+    RunnerProbe probe;
+    probe.runner.setCommand(QStringLiteral("/nonexistent/encoder"), {});
+    probe.runner.Execute();
+    ASSERT_TRUE(probe.waitForEnds(1));
+    EXPECT_EQ(probe.dialogs.errors(), QStringList{"A required Program doesn't exist."});
+    ASSERT_EQ(probe.ends.size(), 1);
+    EXPECT_NE(probe.ends.first(), 0u);
+}
+
+TEST(DosCommand, StartingAgainEndsTheOldChildAndReportsStillActive)
+{
+    RunnerProbe probe;
+    probe.run("echo $$; exec sleep 30");
+    ASSERT_TRUE(WaitUntil([&] { return !probe.lines.isEmpty(); }, 5000));
+    const qint64 oldPid = probe.lines.first().mid(2).toLongLong();
+    probe.run("echo again");
+    ASSERT_TRUE(probe.waitForEnds(2));
+    EXPECT_EQ(probe.ends, (QList<quint32>{DosCommand::StillActive, 0}));
+    EXPECT_FALSE(processAlive(oldPid));
+    EXPECT_TRUE(probe.lines.contains("E:again"));
+}
+
+TEST(DosCommand, InterruptReachesTheWholeProcessGroup)
+{
+    RunnerProbe probe;
+    // The child runs a pipeline in the foreground; Ctrl+C in a terminal reaches all of it.
+    probe.run("sh -c 'echo $$; exec sleep 30' | cat");
+    ASSERT_TRUE(WaitUntil([&] { return !probe.lines.isEmpty(); }, 5000));
+    const qint64 grandchild = probe.lines.first().mid(2).toLongLong();
+    probe.runner.Interrupt();
+    ASSERT_TRUE(probe.waitForEnds(1, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return !processAlive(grandchild); }, 2000));
+}
+
+TEST(DosCommand, StopLeavesNoProcessBehindAndReportsNothing)
+{
+    RunnerProbe probe;
+    probe.run("sleep 30 & echo $!; wait");
+    ASSERT_TRUE(WaitUntil([&] { return !probe.lines.isEmpty(); }, 5000));
+    const qint64 grandchild = probe.lines.first().mid(2).toLongLong();
+    probe.runner.Stop();
+    EXPECT_FALSE(probe.runner.isRunning());
+    EXPECT_TRUE(WaitUntil([&] { return !processAlive(grandchild); }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(probe.ends.isEmpty());
+}
