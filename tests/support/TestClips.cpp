@@ -53,6 +53,18 @@ QString MakeClip(const QString& path, const ClipSpec& spec)
     return path;
 }
 
+QString MediaFacts(const QString& path)
+{
+    QString output;
+    RunProgram(QStringLiteral("ffprobe"),
+               {"-v", "error", "-of", "flat", "-show_entries",
+                "format=format_name,duration:stream=codec_type,codec_name,width,height,r_frame_rate,"
+                "display_aspect_ratio,sample_rate,channels,bit_rate",
+                path},
+               &output);
+    return output;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer timer;

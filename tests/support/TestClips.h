@@ -26,5 +26,9 @@ QString MakeClip(const QString& path, const ClipSpec& spec);
 int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
                int timeoutMs = 120000);
 
+// What ffprobe tells of a media file, as "key=value" lines of its flat form, for example
+// streams.stream.0.codec_name="mpeg2video" and format.format_name="mpeg".
+QString MediaFacts(const QString& path);
+
 // Handles events until the condition holds or the time is up; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
