@@ -1,7 +1,18 @@
 #include "conversion/Unit1.h"
 
-// Placeholder until the source pick lands.
-void TForm1::Button1Click() {}
-void TForm1::ProbeSource() {}
-void TForm1::ComboBox1Change() {}
-void TForm1::ComboBox2Change() {}
+#include "conversion/OutputName.h"
+#include "platform/Dialogs.h"
+#include "ui_Unit1.h"
+
+void TForm1::Button1Click()
+{
+    const std::optional<QString> source = services_.dialogs.openFile(this, QString());
+    if (!source)
+        return;
+    ui->Edit1->setText(*source);
+    ui->Edit2->setText(ProposeOutputName(*source));
+    // An error in the probe ends the pick here: the scale keeps what it showed.
+    ProbeSource();
+    // Selecting the aspect from the probe runs no handler; this brings the scale up to date.
+    ComboBox1Change();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The picture size the encoder scales the source to: width 720 and a height from the
+// source's width-to-height ratio, the TV standard and the display aspect.
+
+enum TvStandardIndex { TvPal = 0, TvNtsc = 1 };
+enum AspectIndex { Aspect4x3 = 0, Aspect16x9 = 1, AspectAuto = 2 };
+
+// The height in lines for PAL/NTSC and 4:3/16:9: even, at most 576 (PAL) or 480 (NTSC).
+// A ratio of 0 fails with "Floating point division by zero".
+int ScaleHeight(double sourceRatio, int tvStandard, int aspect);
+
+// The text for `Edit4`: "720:H", or under "Autoaspect" the current text unchanged.
+QString ScaleTextFor(double sourceRatio, int tvStandard, int aspect, const QString& currentText);
+
+// Factors in extended precision. The NTSC ones are 720 × 4320 / 4739 and that × 1.333.
+inline constexpr long double kPal4x3Factor = 1.094L;
+inline constexpr long double kPal16x9Factor = 1.458L;
+inline constexpr long double kNtsc4x3Width = 656.34100021101498207L;
+inline constexpr long double kNtsc16x9Width = 874.9025532812829711L;

@@ -1,0 +1,82 @@
+#include "conversion/Unit1.h"
+
+#include "conversion/ProbeArithmetic.h"
+#include "mediainfo/MediaInfoDll.h"
+#include "platform/StrictNumbers.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+// The extended value nearest 1.77 lies just below it, so an aspect of exactly 1.77 is wide.
+constexpr long double kWideAspectAbove = 1.77L;
+
+void selectText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else
+        combo->setEditText(text);
+}
+
+} // namespace
+
+void TForm1::ProbeSource()
+{
+    using namespace MediaInfoDll;
+
+    LoadMediaInfoLibrary();
+    // Fails with the library's name when it could not be bound; closes the file however the
+    // probe ends.
+    Handle info;
+    info.Open(ui->Edit1->text());
+
+    info.Option(QStringLiteral("Complete"), QString());
+    ui->Memo1->setPlainText(info.Inform());
+    info.Option(QStringLiteral("Complete"), QStringLiteral("1"));
+    AddMemoLine(info.Inform());
+    info.Option(QStringLiteral("Inform"), QStringLiteral("General;Width=%Width%"));
+    info.Inform();
+    // The custom report is library-wide: left in force, every later probe would show it in
+    // place of the full report.
+    info.Option(QStringLiteral("Inform"), QString());
+
+    const QString widthText = info.Get(Stream_Video, QStringLiteral("Width"));
+    const QString heightText = info.Get(Stream_Video, QStringLiteral("Height"));
+    FrameRateText = info.Get(Stream_Video, QStringLiteral("FrameRate"));
+    const int width = StrToInt(widthText);
+    const int height = StrToInt(heightText);
+    SourceRatio = static_cast<double>(ExtendedDivide(width, height));
+
+    const QString aspectText = info.Get(Stream_Video, QStringLiteral("AspectRatio/String"));
+    if (!aspectText.isEmpty())
+        AspectText = aspectText;
+    DisplayAspect = aspectText.isEmpty() ? SourceRatio : DisplayAspectFromText(aspectText);
+    ui->ComboBox1->setCurrentIndex(DisplayAspect > kWideAspectAbove ? 1 : 0);
+    AspectText = AspectTextFor(AspectText);
+
+    const QString secondsText = PlayTimeSecondsText(info.Get(Stream_General, QStringLiteral("PlayTime")));
+    const QString playTimeLine = PlayTimeLine(secondsText);
+    const int recommended = RecommendedBitrate(secondsText.isEmpty() ? 0 : StrToInt(secondsText));
+    AddMemoLine(QStringLiteral("Recommend Bitrate: ") + QString::number(recommended));
+    ui->vbitrate->setCurrentIndex(BitratePresetIndex(recommended));
+
+    QString audioCodec = info.Get(Stream_Audio, QStringLiteral("Codec/String"));
+    // Current MediaInfo leaves the codec text empty and names the codec in "Format".
+    if (audioCodec.isEmpty())
+        audioCodec = info.Get(Stream_Audio, QStringLiteral("Format"));
+    QString audioBitrate = info.Get(Stream_Audio, QStringLiteral("BitRate/String"));
+    if (audioBitrate.isEmpty())
+        audioBitrate = info.Get(Stream_Audio, QStringLiteral("BitRate"));
+
+    if (!audioBitrate.isEmpty())
+        AddMemoLine(QStringLiteral("Audio Bitrate: ") + audioBitrate);
+    AddMemoLine(playTimeLine);
+    if (!audioCodec.isEmpty())
+        AddMemoLine(QStringLiteral("Audio Codec: ") + audioCodec);
+
+    selectText(ui->ComboBox3, AudioBitrateChoice(audioBitrate));
+
+    info.Close();
+    AddMemoLine(SummaryLine(widthText, heightText, FrameRateText, AspectText));
+}
