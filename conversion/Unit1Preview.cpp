@@ -1,6 +1,53 @@
 #include "conversion/Unit1.h"
 
-// Placeholder until the preview lands.
-void TForm1::Button7Click() {}
-void TForm1::DosCommand2NewLine(const QString&, LineSplitter::Kind) {}
-void TForm1::DosCommand2Terminated(quint32) {}
+#include "conversion/PreviewFile.h"
+#include "platform/AssociatedProgram.h"
+#include "platform/Dialogs.h"
+#include "platform/DosCommand.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramStarter.h"
+#include "platform/StrictNumbers.h"
+#include "ui_Unit1.h"
+
+#include <QFile>
+
+void TForm1::Button7Click()
+{
+    // Only rejects a bitrate that is not a whole number, before anything starts.
+    StrToInt(ui->vbitrate->currentText());
+    previewFile_ = PreviewFilePath();
+    const EncoderCommand command = encoder_->preview(CurrentSettings(), previewFile_);
+
+    // The earlier preview encoder is ended and gone before the new one writes the same
+    // file; an ended run asks for no playback.
+    DosCommand2->Stop();
+    // What an earlier preview left must not be played should this encode write nothing.
+    QFile::remove(previewFile_);
+    DosCommand2->setCommand(command.program, command.arguments);
+    DosCommand2->Execute();
+}
+
+void TForm1::DosCommand2NewLine(const QString& line, LineSplitter::Kind)
+{
+    AddMemoLine(line);
+}
+
+void TForm1::DosCommand2Terminated(quint32)
+{
+    // Played whatever the encoder's exit code: a short or partly written file still shows
+    // what the settings give.
+    if (previewFile_.isEmpty())
+        return;
+    const QStringList arguments{previewFile_};
+    bool started = false;
+    const QString associated = FindAssociatedProgram(previewFile_);
+    if (!associated.isEmpty()) {
+        // A program on record that fails to start is reported, not replaced by mplayer.
+        started = services_.starter.startDetached(associated, arguments, QString());
+    } else {
+        const QString mplayer = FindProgram(services_.programFolder, QStringLiteral("mplayer"));
+        started = !mplayer.isEmpty() && services_.starter.startDetached(mplayer, arguments, services_.programFolder);
+    }
+    if (!started)
+        services_.dialogs.showMessage(this, QString(), QStringLiteral("Can not preview. "), Dialogs::Icon::None);
+}
