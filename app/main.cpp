@@ -1,27 +1,66 @@
-#include "conversion/MencoderBackend.h"
+#include "conversion/EncoderChoice.h"
 #include "conversion/Unit1.h"
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "platform/SystemShutdown.h"
 
 #include <QApplication>
+#include <cstdio>
+
+namespace {
+
+QStringList rawArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+std::optional<QString> environmentValue(const char* name)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qEnvironmentVariable(name);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // Help needs no display, so it is answered before the window system starts.
+    if (AsksForHelp(rawArguments(argc, argv))) {
+        print(stdout, UsageText());
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
+
+    const QString programFolder = ExecutableFolder();
+    std::shared_ptr<const EncoderBackend> encoder;
+    try {
+        // QApplication has taken its own options (-platform, -style, ...) out by now.
+        const StartOptions options = ParseStartOptions(QApplication::arguments());
+        const EncoderKind kind =
+            ChooseEncoderIn(programFolder, options.encoder, environmentValue("TAMSEL_ENCODER"));
+        encoder = MakeEncoderBackend(kind, programFolder);
+    } catch (const AppError& error) {
+        print(stderr, QStringLiteral("tamsel: %1\n\n%2").arg(error.message(), UsageText()));
+        return 2;
+    }
 
     QtDialogs dialogs;
     LogindShutdown shutdown;
     DetachedProgramStarter starter;
-    const QString programFolder = ExecutableFolder();
-    QString mencoder = FindProgram(programFolder, QStringLiteral("mencoder"));
-    if (mencoder.isEmpty())
-        mencoder = QStringLiteral("mencoder");
-
-    TForm1 form(PlatformServices{dialogs, shutdown, starter, programFolder},
-                std::make_shared<MencoderBackend>(mencoder));
+    TForm1 form(PlatformServices{dialogs, shutdown, starter, programFolder}, encoder);
     form.show();
     return app.exec();
 }

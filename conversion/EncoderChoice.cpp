@@ -1,0 +1,112 @@
+#include "conversion/EncoderChoice.h"
+
+#include "conversion/FfmpegBackend.h"
+#include "conversion/MencoderBackend.h"
+#include "platform/AppError.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kEncoderOption = QStringLiteral("--encoder");
+
+EncoderKind kindNamed(const QString& name, const QString& source)
+{
+    if (name == QLatin1String("ffmpeg"))
+        return EncoderKind::Ffmpeg;
+    if (name == QLatin1String("mencoder"))
+        return EncoderKind::Mencoder;
+    throw AppError(QStringLiteral("%1: unknown encoder '%2' (use ffmpeg or mencoder)").arg(source, name));
+}
+
+} // namespace
+
+QString EncoderKindName(EncoderKind kind)
+{
+    return kind == EncoderKind::Ffmpeg ? QStringLiteral("ffmpeg") : QStringLiteral("mencoder");
+}
+
+bool AsksForHelp(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return false;
+        if (arguments[i] == QLatin1String("--help") || arguments[i] == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+StartOptions ParseStartOptions(const QStringList& arguments)
+{
+    StartOptions options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+        } else if (arg.startsWith(kEncoderOption + QLatin1Char('='))) {
+            options.encoder = arg.mid(kEncoderOption.size() + 1);
+        } else if (arg == kEncoderOption) {
+            if (i + 1 >= arguments.size())
+                throw AppError(QStringLiteral("--encoder needs a value: ffmpeg or mencoder"));
+            options.encoder = arguments[++i];
+        } else {
+            throw AppError(QStringLiteral("unknown argument '%1'").arg(arg));
+        }
+    }
+    if (options.encoder)
+        kindNamed(*options.encoder, kEncoderOption);
+    return options;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: tamsel [--encoder=ffmpeg|mencoder] [--help]\n"
+        "\n"
+        "Turns a video file into a DVD.\n"
+        "\n"
+        "Options:\n"
+        "  --encoder=NAME  the encoder for conversion and preview: ffmpeg or mencoder\n"
+        "  -h, --help      show this text and exit\n"
+        "\n"
+        "Environment:\n"
+        "  TAMSEL_ENCODER  the encoder when --encoder is not given: ffmpeg or mencoder\n"
+        "\n"
+        "Without either, a mencoder in the program's own folder is used; otherwise ffmpeg\n"
+        "when it is found (the program's folder, then PATH); otherwise mencoder.\n");
+}
+
+EncoderKind ChooseEncoder(const std::optional<QString>& option, const std::optional<QString>& environment,
+                          bool mencoderBundled, bool ffmpegFound)
+{
+    if (option)
+        return kindNamed(*option, kEncoderOption);
+    if (environment && !environment->isEmpty())
+        return kindNamed(*environment, QStringLiteral("TAMSEL_ENCODER"));
+    // A mencoder shipped beside the program is the build its makers meant to be used.
+    if (mencoderBundled)
+        return EncoderKind::Mencoder;
+    return ffmpegFound ? EncoderKind::Ffmpeg : EncoderKind::Mencoder;
+}
+
+EncoderKind ChooseEncoderIn(const QString& programFolder, const std::optional<QString>& option,
+                            const std::optional<QString>& environment)
+{
+    const QFileInfo bundled(programFolder + QStringLiteral("mencoder"));
+    const bool mencoderBundled = bundled.isFile() && bundled.isExecutable();
+    const bool ffmpegFound = !FindProgram(programFolder, QStringLiteral("ffmpeg")).isEmpty();
+    return ChooseEncoder(option, environment, mencoderBundled, ffmpegFound);
+}
+
+std::shared_ptr<const EncoderBackend> MakeEncoderBackend(EncoderKind kind, const QString& programFolder)
+{
+    const QString name = EncoderKindName(kind);
+    QString program = FindProgram(programFolder, name);
+    if (program.isEmpty())
+        program = name;
+    if (kind == EncoderKind::Ffmpeg)
+        return std::make_shared<FfmpegBackend>(program);
+    return std::make_shared<MencoderBackend>(program);
+}

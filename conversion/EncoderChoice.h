@@ -1,0 +1,44 @@
+#pragma once
+
+#include "conversion/EncoderCommand.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+enum class EncoderKind { Ffmpeg, Mencoder };
+
+// "ffmpeg" or "mencoder".
+QString EncoderKindName(EncoderKind kind);
+
+// What the program was started with.
+struct StartOptions {
+    bool help = false;
+    std::optional<QString> encoder; // the value of --encoder
+};
+
+// The program's own options, arguments[0] being the program. An unknown option, a missing
+// value or a stray argument fails with a message for the terminal.
+StartOptions ParseStartOptions(const QStringList& arguments);
+
+// Whether --help (or -h) is among the arguments: answered before the window system is
+// needed, so that help works on a terminal without a display.
+bool AsksForHelp(const QStringList& arguments);
+
+// What --help prints.
+QString UsageText();
+
+// The encoder to use. The option wins over the environment variable TAMSEL_ENCODER (empty
+// counts as not set); either must name "ffmpeg" or "mencoder". Without either: the mencoder
+// bundled in the program's own folder, else ffmpeg when one is found, else mencoder.
+EncoderKind ChooseEncoder(const std::optional<QString>& option, const std::optional<QString>& environment,
+                          bool mencoderBundled, bool ffmpegFound);
+
+// The same rule with the lookups made: the program's folder, then PATH.
+EncoderKind ChooseEncoderIn(const QString& programFolder, const std::optional<QString>& option,
+                            const std::optional<QString>& environment);
+
+// The backend for the kind, running the program found in the program's folder or on PATH
+// (the bare name when neither has it, so that the runner reports it missing).
+std::shared_ptr<const EncoderBackend> MakeEncoderBackend(EncoderKind kind, const QString& programFolder);
