@@ -91,6 +91,11 @@ double DisplayAspectFromText(const QString& aspectText)
     return ParseLeadingFloat(aspectText);
 }
 
+int AspectIndexFor(double displayAspect)
+{
+    return displayAspect > 1.77L ? 1 : 0;
+}
+
 QString AspectTextFor(const QString& aspectText)
 {
     if (aspectText == QLatin1String("16/9"))

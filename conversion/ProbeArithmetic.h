@@ -14,6 +14,10 @@ double ParseLeadingFloat(const QString& text);
 // the text's leading number.
 double DisplayAspectFromText(const QString& aspectText);
 
+// The `ComboBox1` index for a display aspect: 1 ("16:9") above 1.77, else 0 ("4:3 Standard TV").
+// The bound is the extended value nearest 1.77, just below it, so exactly 1.77 is wide.
+int AspectIndexFor(double displayAspect);
+
 // The aspect text as the summary line shows it: "16/9" as "16:9", "4/3" as "4:3".
 QString AspectTextFor(const QString& aspectText);
 

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The extended value nearest 1.77 lies just below it, so an aspect of exactly 1.77 is wide.
-constexpr long double kWideAspectAbove = 1.77L;
-
 void selectText(QComboBox* combo, const QString& text)
 {
     const int index = combo->findText(text);
@@ -52,7 +49,7 @@ void TForm1::ProbeSource()
     if (!aspectText.isEmpty())
         AspectText = aspectText;
     DisplayAspect = aspectText.isEmpty() ? SourceRatio : DisplayAspectFromText(aspectText);
-    ui->ComboBox1->setCurrentIndex(DisplayAspect > kWideAspectAbove ? 1 : 0);
+    ui->ComboBox1->setCurrentIndex(AspectIndexFor(DisplayAspect));
     AspectText = AspectTextFor(AspectText);
 
     const QString secondsText = PlayTimeSecondsText(info.Get(Stream_General, QStringLiteral("PlayTime")));

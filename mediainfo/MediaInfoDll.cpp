@@ -27,6 +27,14 @@ QString fromLibrary(const char* text)
 
 Library::Library(QString fileName) : fileName_(std::move(fileName)) {}
 
+Library::Library(QString fileName, const EntryPoints& entries) : fileName_(std::move(fileName)), entries_(entries)
+{
+    bound_ = entries.MediaInfoA_New && entries.MediaInfoA_Open && entries.MediaInfoA_Option && entries.MediaInfoA_Inform
+             && entries.MediaInfoA_Get && entries.MediaInfo_Close && entries.MediaInfo_Delete;
+    if (!bound_)
+        failure_ = QStringLiteral("entry points missing");
+}
+
 Library::~Library()
 {
     // A bound library stays loaded: its settings are process-wide and a handle may still be

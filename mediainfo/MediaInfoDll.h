@@ -38,6 +38,9 @@ struct EntryPoints {
 class Library {
 public:
     explicit Library(QString fileName);
+    // A library whose entry points are known already (linked in, or stand-ins); bound when
+    // every one is given.
+    Library(QString fileName, const EntryPoints& entries);
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
