@@ -1,0 +1,188 @@
+#include "platform/AssociatedProgram.h"
+
+#include "QtPrinting.h"
+#include "tests/platform/XdgTestTree.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Place = XdgTestTree::Place;
+
+const QString kNameVariable = QStringLiteral("TAMSEL_LOOKUP_NAME");
+const QString kAnswerVariable = QStringLiteral("TAMSEL_LOOKUP_ANSWER");
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name_, value);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+} // namespace
+
+// The lookup as a child process sees it in a tree of its own (see XdgTestTree).
+TEST(AssociatedProgramChild, DISABLED_Answer)
+{
+    const QString answerFile = qEnvironmentVariable(kAnswerVariable.toLatin1().constData());
+    if (answerFile.isEmpty())
+        GTEST_SKIP() << "started by the lookup tests in a tree of their own";
+    const QString answer = FindAssociatedProgram(qEnvironmentVariable(kNameVariable.toLatin1().constData()));
+    QFile file(answerFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(answer.toUtf8());
+}
+
+TEST(ProgramOfCommandLine, TakesTheFirstWordOfTheCommandLine)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    ASSERT_TRUE(XdgTestTree::writeScript(bin.filePath("tamsel-bare-player"), "#!/bin/sh\n"));
+    const ScopedVariable path("PATH", QFile::encodeName(bin.path() + ":/nonexistent"));
+
+    const struct {
+        QString commandLine;
+        QString program;
+    } cases[] = {
+        {"\"/opt/my players/play it\" %U", "/opt/my players/play it"},
+        {"\"/opt/my players/play it\" --fullscreen %f", "/opt/my players/play it"},
+        {"/usr/bin/player --title=%c %F", "/usr/bin/player"},
+        {"\"/opt/a \\\"quoted\\\" folder/player\" %u", "/opt/a \"quoted\" folder/player"},
+        {"tamsel-bare-player %f", bin.filePath("tamsel-bare-player")},
+        {"tamsel-no-such-player %f", ""},
+        {"\"/opt/unclosed quote %f", ""},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramOfCommandLine(c.commandLine), c.program) << c.commandLine.toStdString();
+}
+
+TEST(FindAssociatedProgram, AnEmptyNameHasNothingOnRecord)
+{
+    EXPECT_EQ(FindAssociatedProgram(QString()), QString());
+}
+
+namespace {
+
+struct Entry {
+    Place place;
+    QString id;
+    QString exec; // "@" stands for the tree's root
+    QStringList mimeTypes;
+};
+
+struct Default {
+    Place place;
+    QString mimeType;
+    QStringList ids;
+};
+
+struct LookupCase {
+    const char* name;
+    QList<Entry> entries;
+    QList<Default> defaults;
+    QString fileName; // "@" stands for the tree's root
+    QString program;  // likewise
+};
+
+const Entry kUserPlayer{Place::User, "user-player.desktop", "@/bin/user-player %U", {"video/mpeg"}};
+const Entry kSystemPlayer{Place::System, "system-player.desktop", "@/bin/system-player %f", {"video/mpeg"}};
+
+const LookupCase kLookupCases[] = {
+    {"UserChoiceWinsOverSystemChoice",
+     {kUserPlayer, kSystemPlayer},
+     {{Place::System, "video/mpeg", {"system-player.desktop"}}, {Place::User, "video/mpeg", {"user-player.desktop"}}},
+     "@/film.mpg",
+     "@/bin/user-player"},
+    {"SystemChoiceWinsOverPlainAssociations",
+     {kUserPlayer, kSystemPlayer},
+     {{Place::System, "video/mpeg", {"system-player.desktop"}}},
+     "@/film.mpg",
+     "@/bin/system-player"},
+    {"AssociationFromTheCacheWithoutAnyChoice", {kSystemPlayer}, {}, "@/film.mpg", "@/bin/system-player"},
+    {"MissingUserChoiceGivesWayToSystemChoice",
+     {kSystemPlayer},
+     {{Place::User, "video/mpeg", {"gone.desktop"}}, {Place::System, "video/mpeg", {"system-player.desktop"}}},
+     "@/film.mpg",
+     "@/bin/system-player"},
+    {"MissingChoiceGivesWayToTheNextInItsList",
+     {kUserPlayer, kSystemPlayer},
+     {{Place::User, "video/mpeg", {"gone.desktop", "user-player.desktop"}},
+      {Place::System, "video/mpeg", {"system-player.desktop"}}},
+     "@/film.mpg",
+     "@/bin/user-player"},
+    {"QuotedPathWithBlanksAndUriList",
+     {{Place::User, "quoted.desktop", "\"@/my players/play it\" %U", {"video/mpeg"}}},
+     {{Place::User, "video/mpeg", {"quoted.desktop"}}},
+     "@/film.mpg",
+     "@/my players/play it"},
+    {"QuotedPathWithBlanksOptionsAndFile",
+     {{Place::System, "quoted.desktop", "\"@/my players/play it\" --fullscreen %f", {"video/mpeg"}}},
+     {},
+     "@/film.mpg",
+     "@/my players/play it"},
+    {"BareNameFoundAlongPath",
+     {{Place::User, "bare.desktop", "tamsel-bare-player --fs %f", {"video/mpeg"}}},
+     {{Place::User, "video/mpeg", {"bare.desktop"}}},
+     "@/film.mpg",
+     "@/bin/tamsel-bare-player"},
+    {"BareNameMissingFromPath",
+     {{Place::User, "lost.desktop", "tamsel-lost-player %f", {"video/mpeg"}}},
+     {{Place::User, "video/mpeg", {"lost.desktop"}}},
+     "@/film.mpg",
+     ""},
+    {"NothingOnRecordForTheType", {kUserPlayer}, {}, "@/film.mkv", ""},
+    {"NameEndingInADot", {kUserPlayer}, {}, "@/film.", ""},
+    {"NameWithoutExtension", {kUserPlayer}, {}, "@/film", ""},
+    {"TypeComesFromTheFilesOwnName", {kUserPlayer}, {}, "@/my.videos/the film.MPG", "@/bin/user-player"},
+};
+
+class FindAssociatedProgramInTree : public ::testing::TestWithParam<LookupCase> {};
+
+} // namespace
+
+TEST_P(FindAssociatedProgramInTree, Answers)
+{
+    const LookupCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    XdgTestTree tree(folder.path());
+    const auto rooted = [&](QString text) { return text.replace(QLatin1Char('@'), tree.root()); };
+    for (const char* player : {"bin/user-player", "bin/system-player", "bin/tamsel-bare-player", "my players/play it"})
+        ASSERT_TRUE(XdgTestTree::writeScript(tree.root() + "/" + player, "#!/bin/sh\n"));
+    for (const Entry& entry : c.entries)
+        tree.addEntry(entry.place, entry.id, rooted(entry.exec), entry.mimeTypes);
+    for (const Default& choice : c.defaults)
+        tree.setDefault(choice.place, choice.mimeType, choice.ids);
+
+    const QString answerFile = tree.root() + "/answer.txt";
+    QString output;
+    ASSERT_EQ(tree.runChild("AssociatedProgramChild.DISABLED_Answer",
+                            {{kNameVariable, rooted(c.fileName)}, {kAnswerVariable, answerFile}}, &output),
+              0)
+        << output.toStdString();
+    QFile answer(answerFile);
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly)) << output.toStdString();
+    EXPECT_EQ(QString::fromUtf8(answer.readAll()), rooted(c.program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, FindAssociatedProgramInTree, ::testing::ValuesIn(kLookupCases),
+                         [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
