@@ -24,7 +24,9 @@ TForm1::TForm1(PlatformServices services, std::shared_ptr<const EncoderBackend> 
 {
     ui->setupUi(this);
     setWindowTitle(kCaption);
-    QFont windowFont(QStringLiteral("Sans Serif"));
+    // Liberation Sans keeps the narrow widths the control sizes were made for.
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
     windowFont.setStyleHint(QFont::SansSerif);
     windowFont.setPixelSize(11);
     setFont(windowFont);
