@@ -1,0 +1,132 @@
+#include "platform/CreateProcess.h"
+
+#include "platform/AppError.h"
+#include "platform/CursorLineBuilder.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kBlockSize = 1024;
+constexpr int kStartWaitMs = 30000;
+// A child asked to end gets this long to do so before it is killed.
+constexpr int kGraceMs = 2000;
+
+} // namespace
+
+struct CreateProcess::Child {
+    void signalGroup(int signalNumber) const
+    {
+        if (groupId > 0)
+            ::kill(-static_cast<pid_t>(groupId), signalNumber);
+    }
+
+    QProcess process;
+    CursorLineBuilder lines;
+    qint64 groupId = 0;
+};
+
+CreateProcess::CreateProcess(QObject* parent) : QObject(parent) {}
+
+CreateProcess::~CreateProcess()
+{
+    Stop();
+}
+
+void CreateProcess::setCommand(const QString& program, const QStringList& arguments)
+{
+    program_ = program;
+    arguments_ = arguments;
+}
+
+qint64 CreateProcess::processId() const
+{
+    return child_ ? child_->process.processId() : 0;
+}
+
+void CreateProcess::Run()
+{
+    if (child_)
+        throw AppError(QStringLiteral("Cannot perform this operation when process is running"));
+
+    auto child = std::make_unique<Child>();
+    Child* raw = child.get();
+    QProcess& process = child->process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessEnvironment(environment_.value_or(QProcessEnvironment::systemEnvironment()));
+    process.setProgram(program_);
+    process.setArguments(arguments_);
+    // A group of its own, so that ending the child also ends whatever it started.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    connect(&process, &QProcess::readyRead, this, [this, raw] { readBlocks(raw); });
+    connect(&process, &QProcess::finished, this, [this, raw](int exitCode, QProcess::ExitStatus status) {
+        readBlocks(raw);
+        for (const CursorLineBuilder::Report& report : raw->lines.finish())
+            emit Read(report.text, report.startsOnNewLine);
+        const quint32 code = status == QProcess::NormalExit ? static_cast<quint32>(exitCode)
+                                                            : 128u + static_cast<quint32>(exitCode);
+        finishChild(raw, code);
+    });
+
+    // Nobody writes to the child: it reads an ended input rather than waiting forever.
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(kStartWaitMs)) {
+        const QString reason = process.errorString();
+        process.disconnect(this);
+        process.kill();
+        process.waitForFinished(kGraceMs);
+        throw AppError(QStringLiteral("Cannot start the program \"%1\": %2").arg(program_, reason));
+    }
+    child->groupId = process.processId();
+    child_ = std::move(child);
+}
+
+void CreateProcess::readBlocks(Child* child)
+{
+    if (child_.get() != child)
+        return;
+    while (child->process.bytesAvailable() > 0) {
+        const QByteArray block = child->process.read(kBlockSize);
+        if (block.isEmpty())
+            break;
+        for (const CursorLineBuilder::Report& report : child->lines.feed(block)) {
+            emit Read(report.text, report.startsOnNewLine);
+            // A handler may have stopped the runner.
+            if (child_.get() != child)
+                return;
+        }
+    }
+}
+
+void CreateProcess::finishChild(Child* child, quint32 exitCode)
+{
+    if (child_.get() != child)
+        return;
+    // This runs inside a signal of the child's own process object: delete it afterwards.
+    child_.release();
+    child->process.disconnect(this);
+    QTimer::singleShot(0, [child] { delete child; });
+    emit Terminate(exitCode);
+}
+
+void CreateProcess::Stop()
+{
+    if (!child_)
+        return;
+    Child* child = child_.release();
+    child->process.disconnect(this);
+    if (child->process.state() != QProcess::NotRunning) {
+        child->signalGroup(SIGTERM);
+        if (!child->process.waitForFinished(kGraceMs)) {
+            child->signalGroup(SIGKILL);
+            child->process.kill();
+            child->process.waitForFinished(kGraceMs);
+        }
+    }
+    // Stop may be called from a handler of this very child's output: delete it afterwards.
+    QTimer::singleShot(0, [child] { delete child; });
+}

@@ -1,0 +1,207 @@
+#include "platform/AppError.h"
+#include "platform/CreateProcess.h"
+
+#include "TestClips.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Event {
+    QString text; // empty for the end
+    bool startsOnNewLine = false;
+    bool end = false;
+    quint32 exitCode = 0;
+};
+
+// Records what a runner reports, in order.
+struct Recorder {
+    explicit Recorder(CreateProcess& runner)
+    {
+        QObject::connect(&runner, &CreateProcess::Read, [this](const QString& text, bool startsOnNewLine) {
+            events.append({text, startsOnNewLine, false, 0});
+        });
+        QObject::connect(&runner, &CreateProcess::Terminate,
+                         [this](quint32 code) { events.append({QString(), false, true, code}); });
+    }
+    int ends() const
+    {
+        return int(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.end; }));
+    }
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Event& e : events)
+            if (!e.end)
+                all << e.text;
+        return all;
+    }
+    QList<Event> events;
+};
+
+bool processGone(qint64 pid)
+{
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return true;
+    // A grandchild whose parent ended may linger as a zombie until it is reaped: it has ended.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
+void runToEnd(CreateProcess& runner, Recorder& recorder)
+{
+    runner.Run();
+    ASSERT_TRUE(WaitUntil([&] { return recorder.ends() > 0; }, 60000));
+}
+
+} // namespace
+
+TEST(CreateProcess, ReportsLinesThenTheEndWithTheExitCode)
+{
+    CreateProcess runner;
+    Recorder recorder(runner);
+    runner.setCommand("/bin/sh", {"-c", "printf 'one\\ntwo'; exit 3"});
+    runToEnd(runner, recorder);
+
+    ASSERT_EQ(recorder.ends(), 1);
+    EXPECT_TRUE(recorder.events.last().end);
+    EXPECT_EQ(recorder.events.last().exitCode, 3u);
+    EXPECT_TRUE(recorder.events.first().startsOnNewLine);
+    EXPECT_TRUE(recorder.texts().contains("one"));
+    // The unfinished last line is reported once more when the output ends.
+    const QList<Event> beforeEnd = recorder.events.mid(recorder.events.size() - 3, 2);
+    EXPECT_EQ(beforeEnd[0].text, "two");
+    EXPECT_EQ(beforeEnd[1].text, "two");
+    EXPECT_FALSE(beforeEnd[1].startsOnNewLine);
+    EXPECT_FALSE(runner.isRunning());
+}
+
+TEST(CreateProcess, ExitCodesAreUnsigned)
+{
+    const QList<QPair<QString, quint32>> cases = {
+        {"exit 0", 0u},
+        {"exit 255", 255u},
+        {"kill -9 $$", 128u + 9u}, // ended by a signal: what a shell reports
+    };
+    for (const auto& [script, expected] : cases) {
+        CreateProcess runner;
+        Recorder recorder(runner);
+        runner.setCommand("/bin/sh", {"-c", script});
+        runToEnd(runner, recorder);
+        EXPECT_EQ(recorder.events.last().exitCode, expected) << script.toStdString();
+    }
+}
+
+TEST(CreateProcess, JoinsErrorOutputAndPassesTheEnvironment)
+{
+    CreateProcess runner;
+    Recorder recorder(runner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VIDEO_FORMAT", "NTSC");
+    runner.setEnvironment(environment);
+    runner.setCommand("/bin/sh", {"-c", "echo \"format $VIDEO_FORMAT\"; echo oops >&2"});
+    runToEnd(runner, recorder);
+    EXPECT_TRUE(recorder.texts().contains("format NTSC"));
+    EXPECT_TRUE(recorder.texts().contains("oops"));
+}
+
+TEST(CreateProcess, ReadsInBlocksOfAtMost1024Bytes)
+{
+    CreateProcess runner;
+    Recorder recorder(runner);
+    // One long line written at once: it can only arrive piece by piece.
+    runner.setCommand("/bin/sh", {"-c", "head -c 3000 /dev/zero | tr '\\0' x"});
+    runToEnd(runner, recorder);
+    const QStringList texts = recorder.texts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_LE(texts.first().size(), 1024);
+    EXPECT_EQ(texts.last(), QString(3000, QLatin1Char('x')));
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        EXPECT_GE(texts[i].size(), texts[i - 1].size()) << "the line only grows";
+}
+
+TEST(CreateProcess, RefusesASecondStartWhileRunning)
+{
+    CreateProcess runner;
+    Recorder recorder(runner);
+    runner.setCommand("/bin/sh", {"-c", "sleep 30"});
+    runner.Run();
+    ASSERT_TRUE(runner.isRunning());
+    try {
+        runner.Run();
+        FAIL() << "a second start went through";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Cannot perform this operation when process is running");
+    }
+    runner.Stop();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(recorder.ends(), 0);
+}
+
+TEST(CreateProcess, AProgramThatCannotStartIsAnErrorNamingIt)
+{
+    CreateProcess runner;
+    Recorder recorder(runner);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("no-such-dvdauthor");
+    runner.setCommand(missing, {"-x", "convert.xml"});
+    try {
+        runner.Run();
+        FAIL() << "a missing program started";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(missing)) << error.what();
+    }
+    EXPECT_FALSE(runner.isRunning());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.events.isEmpty());
+
+    // The runner stays usable.
+    runner.setCommand("/bin/sh", {"-c", "echo again"});
+    runToEnd(runner, recorder);
+    EXPECT_EQ(recorder.texts().first(), "again");
+}
+
+TEST(CreateProcess, StoppingEndsTheChildAndWhatItStartedAndReportsNothing)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath("grandchild.pid");
+    qint64 child = 0;
+    {
+        CreateProcess runner;
+        Recorder recorder(runner);
+        runner.setCommand("/bin/sh", {"-c", QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(pidFile)});
+        runner.Run();
+        child = runner.processId();
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(WaitUntil([&] { return QFile(pidFile).size() > 0; }, 10000));
+    } // the runner goes with its child
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 grandchild = file.readAll().trimmed().toLongLong();
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(processGone(child));
+    EXPECT_TRUE(WaitUntil([&] { return processGone(grandchild); }, 10000));
+}
+
+TEST(CreateProcess, RunsAgainAfterAnEndWithAFreshLine)
+{
+    CreateProcess runner;
+    Recorder recorder(runner);
+    runner.setCommand("/bin/sh", {"-c", "printf unfinished"});
+    runToEnd(runner, recorder);
+    recorder.events.clear();
+    runner.setCommand("/bin/sh", {"-c", "echo second"});
+    runToEnd(runner, recorder);
+    ASSERT_FALSE(recorder.events.isEmpty());
+    EXPECT_EQ(recorder.events.first().text, "second");
+    EXPECT_TRUE(recorder.events.first().startsOnNewLine);
+}
