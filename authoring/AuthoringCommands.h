@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A command for the dialog's runners: the program, its arguments (each typed value inside the
+// argument where it stands) and the one-line form shown to people.
+struct ToolCommand {
+    QString program;
+    QStringList arguments;
+    QString rendered;
+};
+
+// The ISO image's full name: the target folder's text followed by "/tamsel.iso", joined as
+// they are (a target with a final "/" gives two).
+QString IsoImageName(const QString& target);
+
+// dvdauthor building the DVD folder from the project file.
+ToolCommand DvdauthorCommand(const QString& dvdauthorPath, const QString& projectFile);
+
+// mkisofs packing the target folder into the ISO image with a DVD-Video layout and UDF.
+ToolCommand MkisofsCommand(const QString& mkisofsProgram, const QString& target);

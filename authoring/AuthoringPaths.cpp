@@ -1,0 +1,25 @@
+#include "authoring/AuthoringPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString FolderPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString DefaultTarget(const QString& sourceFile)
+{
+    return FolderPart(sourceFile) + QStringLiteral("DVD");
+}
+
+QString ProjectFolder(const QString& programFolder)
+{
+    const QFileInfo folder(programFolder);
+    if (folder.isDir() && folder.isWritable())
+        return programFolder;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(own);
+    return own + QLatin1Char('/');
+}

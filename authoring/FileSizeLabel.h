@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// "File size: " and the whole megabytes of a file (the size divided by 1024 twice, each
+// remainder dropped) in the pattern "#.## MB": no leading zeros, so a file under one
+// megabyte shows no digits at all.
+QString FileSizeLabel(qint64 bytes);

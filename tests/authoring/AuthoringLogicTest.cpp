@@ -1,0 +1,170 @@
+#include "authoring/AuthoringCommands.h"
+#include "authoring/AuthoringPaths.h"
+#include "authoring/FileSizeLabel.h"
+#include "authoring/FolderCleanup.h"
+#include "authoring/HandoffValues.h"
+#include "platform/AppError.h"
+
+#include "TestClips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString& name, const QByteArray& contents = "x")
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    file.write(contents);
+}
+
+} // namespace
+
+TEST(FileSizeLabel, WholeMegabytesWithTheRemaindersDropped)
+{
+    const QList<QPair<qint64, QString>> cases = {
+        {1048576, "File size: 1 MB"},
+        {2097151, "File size: 1 MB"},
+        {734003200, "File size: 700 MB"},
+        {1073741824, "File size: 1024 MB"},
+        {5368709120LL, "File size: 5120 MB"}, // beyond 32 bits
+        {1048575, "File size:  MB"},          // no digit stands for a zero
+        {0, "File size:  MB"},
+    };
+    for (const auto& [bytes, label] : cases)
+        EXPECT_EQ(FileSizeLabel(bytes), label) << bytes;
+}
+
+TEST(AuthoringPaths, TheFolderPartAndTheProposedTarget)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"/video/film.vob", "/video/DVD"},
+        {"/film.vob", "/DVD"},
+        {"film.mpg", "DVD"},
+        {"", "DVD"},
+        {"/a b/c.d/film", "/a b/c.d/DVD"},
+        {"/video/", "/video/DVD"},
+    };
+    for (const auto& [source, target] : cases)
+        EXPECT_EQ(DefaultTarget(source), target) << source.toStdString();
+    EXPECT_EQ(FolderPart("/video/film.vob"), "/video/");
+}
+
+TEST(AuthoringPaths, TheProjectFileGoesWhereItCanBeWritten)
+{
+    QTemporaryDir dir;
+    const QString programFolder = dir.path() + "/program/";
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    EXPECT_EQ(ProjectFolder(programFolder), programFolder);
+
+    // A program folder that cannot take the file: the user's own data folder, made when missing.
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
+    const QString fallback = ProjectFolder(dir.path() + "/not-there/");
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
+    EXPECT_TRUE(fallback.startsWith(dir.path() + "/data/")) << fallback.toStdString();
+    EXPECT_TRUE(fallback.endsWith('/'));
+    EXPECT_TRUE(QFileInfo(fallback).isDir());
+}
+
+TEST(HandoffValues, FromTheConversionThatEnded)
+{
+    struct Case {
+        QString output;
+        int tv;
+        int aspect;
+        AuthoringValues expected;
+    };
+    const QList<Case> cases = {
+        {"/video/film.mpg", 0, 1, {"/video/film.mpg", "/video/DVD", "720x576", 1, 0}},
+        {"/video/film.mpg", 1, 0, {"/video/film.mpg", "/video/DVD", "720x480", 0, 1}},
+        {"film.mpg", 0, 0, {"film.mpg", "DVD", "720x576", 0, 0}},
+        {"", 1, 1, {"", "DVD", "720x480", 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const AuthoringValues v = ValuesAfterConversion(c.output, c.tv, c.aspect);
+        EXPECT_EQ(v.source, c.expected.source);
+        EXPECT_EQ(v.target, c.expected.target) << c.output.toStdString();
+        EXPECT_EQ(v.pictureSize, c.expected.pictureSize);
+        EXPECT_EQ(v.aspectIndex, c.expected.aspectIndex);
+        EXPECT_EQ(v.tvStandardIndex, c.expected.tvStandardIndex);
+    }
+    const AuthoringValues empty = ValuesOnDemand();
+    EXPECT_EQ(empty.source, "");
+    EXPECT_EQ(empty.target, "");
+    EXPECT_EQ(empty.pictureSize, "720x576");
+    EXPECT_EQ(empty.aspectIndex, 0);
+    EXPECT_EQ(empty.tvStandardIndex, 0);
+}
+
+TEST(AuthoringCommands, ArgumentsAndTheirOneLineForms)
+{
+    const ToolCommand mkisofs = MkisofsCommand("/usr/bin/mkisofs", "/video/DVD");
+    EXPECT_EQ(mkisofs.program, "/usr/bin/mkisofs");
+    EXPECT_EQ(mkisofs.arguments,
+              QStringList({"-dvd-video", "-udf", "-o", "/video/DVD/tamsel.iso", "/video/DVD"}));
+    EXPECT_EQ(mkisofs.rendered, R"(mkisofs -dvd-video -udf -o "/video/DVD/tamsel.iso" "/video/DVD")");
+
+    // A target with its final "/" is joined as it is, both in the name and in the template.
+    EXPECT_EQ(IsoImageName("/"), "//tamsel.iso");
+    EXPECT_EQ(MkisofsCommand("mkisofs", "/").rendered, R"(mkisofs -dvd-video -udf -o "//tamsel.iso" "/")");
+    // A name with blanks and quotes stays one argument.
+    const QString odd = "/a \"b\" c";
+    EXPECT_EQ(MkisofsCommand("mkisofs", odd).arguments.mid(3), QStringList({odd + "/tamsel.iso", odd}));
+
+    const ToolCommand dvdauthor = DvdauthorCommand("/opt/tools dvd/dvdauthor", "/opt/tools dvd/convert.xml");
+    EXPECT_EQ(dvdauthor.program, "/opt/tools dvd/dvdauthor");
+    EXPECT_EQ(dvdauthor.arguments, QStringList({"-x", "/opt/tools dvd/convert.xml"}));
+    EXPECT_EQ(dvdauthor.rendered, R"(/opt/tools dvd/dvdauthor -x "/opt/tools dvd/convert.xml" )");
+}
+
+TEST(FolderCleanup, DeletesEveryFileButNoFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/VIDEO_TS/";
+    ASSERT_TRUE(QDir().mkpath(folder + "sub"));
+    touch(folder + "VIDEO_TS.IFO");
+    touch(folder + "VTS_01_1.VOB");
+    touch(folder + "no-dot");
+    touch(folder + ".hidden");
+    touch(folder + "sub/inner");
+    ASSERT_TRUE(QFile::link(dir.path() + "/keep", folder + "link")); // a dangling link is a file too
+    touch(dir.path() + "/outside");
+
+    DeleteMatchingFiles(folder, "*.*");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"sub"}));
+    EXPECT_TRUE(QFileInfo::exists(folder + "sub/inner")) << "subfolders are not entered";
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/outside"));
+
+    // The folder still holds its subfolder, so it cannot go.
+    try {
+        RemoveFolder(folder);
+        FAIL() << "a folder with a subfolder was removed";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(folder)) << error.what();
+    }
+    ASSERT_TRUE(QDir(folder + "sub").removeRecursively());
+    RemoveFolder(folder);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    // A missing folder cannot be removed either.
+    EXPECT_THROW(RemoveFolder(dir.path() + "/AUDIO_TS/"), AppError);
+}
+
+TEST(FolderCleanup, AMaskSelects)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    for (const char* name : {"a.vob", "b.VOB", "c.ifo", "d"})
+        touch(folder + name);
+    DeleteMatchingFiles(folder, "*.vob");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({"b.VOB", "c.ifo", "d"}));
+    DeleteMatchingFiles(dir.path() + "/missing/", "*.*"); // nothing found, nothing happens
+}
