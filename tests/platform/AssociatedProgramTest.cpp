@@ -1,6 +1,7 @@
 #include "platform/AssociatedProgram.h"
 
 #include "QtPrinting.h"
+#include "tests/platform/ScopedVariable.h"
 #include "tests/platform/XdgTestTree.h"
 
 #include <QFile>
@@ -11,40 +12,19 @@ namespace {
 
 using Place = XdgTestTree::Place;
 
-const QString kNameVariable = QStringLiteral("TAMSEL_LOOKUP_NAME");
-const QString kAnswerVariable = QStringLiteral("TAMSEL_LOOKUP_ANSWER");
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name_, value);
-    }
-    ~ScopedVariable()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
+// How the parent hands the child the name to look up and the file for the answer.
+const char* const kNameVariable = "TAMSEL_LOOKUP_NAME";
+const char* const kAnswerVariable = "TAMSEL_LOOKUP_ANSWER";
 
 } // namespace
 
 // The lookup as a child process sees it in a tree of its own (see XdgTestTree).
 TEST(AssociatedProgramChild, DISABLED_Answer)
 {
-    const QString answerFile = qEnvironmentVariable(kAnswerVariable.toLatin1().constData());
+    const QString answerFile = qEnvironmentVariable(kAnswerVariable);
     if (answerFile.isEmpty())
         GTEST_SKIP() << "started by the lookup tests in a tree of their own";
-    const QString answer = FindAssociatedProgram(qEnvironmentVariable(kNameVariable.toLatin1().constData()));
+    const QString answer = FindAssociatedProgram(qEnvironmentVariable(kNameVariable));
     QFile file(answerFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(answer.toUtf8());
@@ -154,6 +134,11 @@ const LookupCase kLookupCases[] = {
     {"NameWithoutExtension", {kUserPlayer}, {}, "@/film", ""},
     {"TypeComesFromTheFilesOwnName", {kUserPlayer}, {}, "@/my.videos/the film.MPG", "@/bin/user-player"},
 };
+
+void PrintTo(const LookupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FindAssociatedProgramInTree : public ::testing::TestWithParam<LookupCase> {};
 
