@@ -1,0 +1,92 @@
+#pragma once
+
+#include "TestClips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+// A short MPEG-2 program stream as DVDs take it (what the encoder writes), made by ffmpeg.
+inline QString MakeDvdStream(const QString& path, const QString& aspect = QStringLiteral("4:3"))
+{
+    QString output;
+    const int code = RunProgram(QStringLiteral("ffmpeg"),
+                                {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                                 "testsrc2=size=720x576:rate=25:duration=1", "-f", "lavfi", "-i",
+                                 "anullsrc=r=48000:cl=stereo", "-t", "1", "-target", "pal-dvd", "-aspect", aspect, path},
+                                &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    return path;
+}
+
+inline void WriteFile(const QString& name, const QByteArray& contents)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    file.write(contents);
+}
+
+inline QByteArray ReadFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QStringList MemoLines(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The names in a folder, hidden ones included.
+inline QStringList FolderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What isoinfo lists of an image, one full name a line.
+inline QString ImageListing(const QString& image)
+{
+    QString listing;
+    RunProgram(QStringLiteral("isoinfo"), {"-f", "-i", image}, &listing);
+    return listing;
+}
+
+// Handles the first modal window of the given type that opens: handler gets it while it is
+// shown (inside its modal loop) and must close it.
+template <typename Modal>
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(Modal&)> handler) : handler_(std::move(handler))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (seen_)
+                return;
+            if (auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget())) {
+                seen_ = true;
+                handler_(*modal);
+                if (modal->isVisible())
+                    modal->close();
+            }
+        });
+        timer_.start(20);
+    }
+    bool seen() const { return seen_; }
+
+private:
+    std::function<void(Modal&)> handler_;
+    QTimer timer_;
+    bool seen_ = false;
+};
+
+// Restores the process's current folder, which the ISO step changes.
+struct CurrentFolderGuard {
+    CurrentFolderGuard() : saved(QDir::currentPath()) {}
+    ~CurrentFolderGuard() { QDir::setCurrent(saved); }
+    QString saved;
+};
