@@ -1,0 +1,110 @@
+#include "AuthoringTestSupport.h"
+#include "FakeDialogs.h"
+
+#include "authoring/Unit2.h"
+#include "conversion/FfmpegBackend.h"
+#include "conversion/Unit1.h"
+#include "platform/ProgramStarter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// From a clip to a burned image: the main window converts, the authoring dialog opens filled,
+// "Start" with "Burn the ISO" builds the DVD folder, packs it into an image, clears the folder
+// away and starts the burner, here a script that writes down what it was given.
+struct AuthoringRoad : ::testing::Test {
+    QTemporaryDir work;
+    QString programFolder = work.path() + "/program/";
+    FakeDialogs dialogs;
+    FakeShutdown shutdown;
+    DetachedProgramStarter starter;
+    CurrentFolderGuard folderGuard;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        const QString burner = programFolder + "burner.sh";
+        WriteFile(burner, "#!/bin/sh\n"
+                          "out=\"$(dirname \"$0\")/burner-args\"\n"
+                          "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out.txt\"\n");
+        QFile::setPermissions(burner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteFile(programFolder + "burniso.txt", burner.toUtf8() + "\n\"%s\"\n");
+        form = std::make_unique<TForm1>(PlatformServices{dialogs, shutdown, starter, programFolder},
+                                        std::make_shared<FfmpegBackend>());
+        form->show();
+    }
+
+    template <typename Widget>
+    Widget* find(const char* name)
+    {
+        return form->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    void travel(const QString& folder, const QString& name)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ClipSpec spec;
+        spec.seconds = 1;
+        spec.audioChannels = 2;
+        spec.displayAspect = "16:9";
+        const QString source = MakeClip(folder + "/" + name + ".avi", spec);
+        const QString output = folder + "/" + name + ".mpg";
+        const QString target = folder + "/DVD";
+        const QString image = target + "/tamsel.iso";
+        find<QLineEdit>("Edit1")->setText(source);
+        find<QLineEdit>("Edit2")->setText(output);
+        find<QComboBox>("ComboBox1")->setCurrentIndex(1); // 16:9
+
+        QString memoAtEnd;
+        QString shownSource, shownTarget, shownAspect;
+        ModalWatcher<TForm2> watcher([&](TForm2& dialog) {
+            shownSource = dialog.findChild<QLineEdit*>("Edit1")->text();
+            shownTarget = dialog.findChild<QLineEdit*>("Edit2")->text();
+            shownAspect = dialog.findChild<QComboBox*>("ComboBox2")->currentText();
+            QTest::mouseClick(dialog.findChild<QCheckBox*>("CheckBox2"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("Button4"), Qt::LeftButton);
+            auto* memo = dialog.findChild<QPlainTextEdit*>("Memo1");
+            WaitUntil([&] { return memo->toPlainText().contains(image) || !dialogs.shown.isEmpty(); }, 120000);
+            memoAtEnd = memo->toPlainText();
+            QTest::mouseClick(dialog.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        });
+        QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return watcher.seen() && !QApplication::activeModalWidget(); }, 240000))
+            << find<QPlainTextEdit>("Memo1")->toPlainText().toStdString();
+
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(shownSource, output);
+        EXPECT_EQ(shownTarget, target);
+        EXPECT_EQ(shownAspect, "16:9");
+        EXPECT_TRUE(memoAtEnd.endsWith("ISO Finish\n" + image)) << memoAtEnd.toStdString();
+
+        EXPECT_EQ(FolderEntries(target), QStringList({"tamsel.iso"})) << "VIDEO_TS and AUDIO_TS are gone";
+        const QString listing = ImageListing(image);
+        EXPECT_TRUE(listing.contains("/VIDEO_TS/VIDEO_TS.IFO;1")) << listing.toStdString();
+        EXPECT_TRUE(listing.contains("/VIDEO_TS/VTS_01_1.VOB;1")) << listing.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(programFolder + "convert.xml"));
+
+        const QString arguments = programFolder + "burner-args.txt";
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(arguments); }, 30000));
+        EXPECT_EQ(QString::fromUtf8(ReadFile(arguments)), image + "\n");
+    }
+};
+
+} // namespace
+
+TEST_F(AuthoringRoad, FromAClipToTheBurner)
+{
+    travel(work.path() + "/video", "film");
+}
+
+TEST_F(AuthoringRoad, NamesWithBlanksQuotesAmpersandsAndAccents)
+{
+    travel(work.path() + QString::fromUtf8("/Vidéo & \"Co\" <1>"), QString::fromUtf8("Film 'ü' & \"Ærø\""));
+}
