@@ -157,5 +157,14 @@ void TForm2::Button3Click()
 
 void TForm2::AddMemoLine(const QString& text)
 {
-    ui->Memo1->appendPlainText(text);
+    QPlainTextEdit* memo = ui->Memo1;
+    const bool afterEmptyFirstLine = memoEmptyFirstLine_ && memo->document()->isEmpty();
+    memo->appendPlainText(afterEmptyFirstLine ? QLatin1Char('\n') + text : text);
+    memoEmptyFirstLine_ = memo->document()->isEmpty();
+}
+
+void TForm2::ClearMemo()
+{
+    ui->Memo1->clear();
+    memoEmptyFirstLine_ = false;
 }

@@ -16,7 +16,7 @@ void TForm2::MakeIso()
 {
     if (!ui->CheckBox1->isChecked())
         return;
-    ui->Memo1->clear();
+    ClearMemo();
     QDir::setCurrent(services_.programFolder);
     QString mkisofs = FindProgram(services_.programFolder, QStringLiteral("mkisofs"));
     if (mkisofs.isEmpty())

@@ -229,6 +229,27 @@ TEST_F(AuthoringDialog, BurningAlwaysMakesAnImage)
     EXPECT_FALSE(makeIso->isChecked());
 }
 
+TEST_F(AuthoringDialog, EveryReportOfARunIsAMemoLine)
+{
+    struct Case {
+        const char* name;
+        QList<std::pair<QString, bool>> reports;
+        QString memo;
+    };
+    const QList<Case> cases = {
+        {"a line split over two blocks", {{"ab", true}, {"abcd", false}, {"", true}}, "ab\nabcd\n"},
+        {"a last line without its end, twice", {{"xyz", true}, {"xyz", false}}, "xyz\nxyz"},
+        {"an empty first line is kept", {{"", true}, {"next", false}}, "\nnext"},
+        {"two empty lines", {{"", true}, {"", true}}, "\n"},
+    };
+    for (const Case& c : cases) {
+        TForm2 dialog(PlatformServices{dialogs, shutdown, starter, programFolder});
+        for (const auto& [text, startsOnNewLine] : c.reports)
+            dialog.JvCreateProcess2Read(text, startsOnNewLine);
+        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), c.memo) << c.name;
+    }
+}
+
 TEST_F(AuthoringDialog, ATargetWithAVideoFolderIsRefusedAndNothingChanges)
 {
     target = work.path() + "/DVD";
