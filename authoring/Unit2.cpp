@@ -26,7 +26,8 @@ TForm2::TForm2(PlatformServices services, QWidget* parent)
     ui->setupUi(this);
     // The same narrow face as the main window: the control sizes were made for it.
     QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
+    windowFont.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
     windowFont.setStyleHint(QFont::SansSerif);
     windowFont.setPixelSize(11);
     setFont(windowFont);
