@@ -57,6 +57,7 @@ const QStringList kVeryHighQuality = {
     "-dia_size", "-10", "-pre_dia_size", "-10", "-mpv_flags", "+cbp_rd+mv0",
     "-qmin", "1", "-lmin", "118", "-dc", "10"};
 
+// Where the conversion and the preview differ.
 struct Choices {
     QString maxVideoRate;
     QString audioBitrate;
@@ -71,6 +72,7 @@ QStringList arguments(const EncodeSettings& s, const Choices& c)
                         // The first real video (not a cover picture) and the first audio, if any.
                         "-map", "0:V:0", "-map", "0:a:0?",
                         "-vf", FfmpegVideoFilter(s.scale, s.frameHeight()),
+                        // A DVD holds 4:2:0 only; a 4:2:2 or 10-bit source would otherwise stay 4:2:2.
                         "-r", s.frameRate(), "-pix_fmt", "yuv420p",
                         "-c:v", "mpeg2video", "-g", s.keyframeInterval(), "-b:v", kbit(s.videoBitrate),
                         "-maxrate", c.maxVideoRate, "-bufsize", "1835k"};
@@ -84,6 +86,7 @@ QStringList arguments(const EncodeSettings& s, const Choices& c)
     args << "-c:a" << "ac3" << "-ar" << "48000" << "-b:a" << c.audioBitrate;
     if (c.seconds)
         args << "-t" << QString::number(*c.seconds);
+    // The DVD's mux rate and its 2048-byte sectors, as mencoder's format=dvd writes them.
     args << "-f" << "dvd" << "-muxrate" << "10080k" << "-packetsize" << "2048" << fileArgument(c.outputFile);
     return args;
 }
