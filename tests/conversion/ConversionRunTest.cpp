@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "ModalCloser.h"
 #include "platform/DosCommand.h"
 #include "TestClips.h"
 
@@ -37,22 +38,6 @@ QString writeFakeEncoder(const QString& folder, int exitCode, bool writesOutput,
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
-
-// Closes any modal window that opens (the authoring dialog after a good conversion) and counts them.
-struct ModalCloser {
-    ModalCloser()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer.start(50);
-    }
-    QTimer timer;
-    int closed = 0;
-};
 
 struct ConversionRun : ::testing::Test {
     QTemporaryDir work;
@@ -214,7 +199,7 @@ TEST_F(ConversionRun, ExitCodeZeroWithoutAnOutputFileIsAFailure)
     ASSERT_TRUE(waitForFinish());
     QTest::qWait(200);
     EXPECT_EQ(memoLines().last(), "The encoder wrote no output file: " + work.path() + "/target.mpg");
-    EXPECT_EQ(closer.closed, 0);
+    EXPECT_EQ(closer.closed(), 0);
 }
 
 TEST_F(ConversionRun, SecondStartWhileRunningIsRefused)

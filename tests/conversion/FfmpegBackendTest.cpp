@@ -1,5 +1,6 @@
 #include "conversion/FfmpegBackend.h"
 
+#include "ExampleSettings.h"
 #include "QtPrinting.h"
 #include "TestClips.h"
 
@@ -8,32 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-EncodeSettings windowDefaults()
-{
-    EncodeSettings s;
-    s.scale = "720:576";
-    s.videoBitrate = "5000";
-    s.audioBitrate = "192";
-    s.sourceFile = "/video/film.avi";
-    s.outputFile = "/video/film.mpg";
-    return s;
-}
-
-EncodeSettings ntscAutoVeryHigh()
-{
-    EncodeSettings s = windowDefaults();
-    s.tvStandard = EncodeSettings::Ntsc;
-    s.aspect = EncodeSettings::AutoAspect;
-    s.scale = "720:360";
-    s.quality = EncodeSettings::VeryHigh;
-    s.videoBitrate = "6000";
-    s.audioBitrate = "224";
-    s.vrcMax9848 = true;
-    s.threads = 2;
-    s.sourceDisplayAspect = 1.85;
-    return s;
-}
 
 QStringList split(const char* text)
 {
@@ -50,7 +25,7 @@ QString valueAfter(const QStringList& arguments, const QString& option)
 
 TEST(FfmpegBackend, ConversionWithTheWindowDefaults)
 {
-    const EncoderCommand command = FfmpegBackend("/usr/bin/ffmpeg").conversion(windowDefaults());
+    const EncoderCommand command = FfmpegBackend("/usr/bin/ffmpeg").conversion(WindowDefaults());
     EXPECT_EQ(command.program, "/usr/bin/ffmpeg");
     EXPECT_EQ(command.arguments,
               split("-nostdin -hide_banner -y -i /video/film.avi -map 0:V:0 -map 0:a:0? "
@@ -66,7 +41,7 @@ TEST(FfmpegBackend, ConversionWithTheWindowDefaults)
 
 TEST(FfmpegBackend, PreviewWithTheWindowDefaults)
 {
-    EncodeSettings s = windowDefaults();
+    EncodeSettings s = WindowDefaults();
     // The preview's maximum rate and audio bitrate are fixed, and it passes no thread count.
     s.vrcMax9848 = true;
     s.audioBitrate = "384";
@@ -82,7 +57,7 @@ TEST(FfmpegBackend, PreviewWithTheWindowDefaults)
 
 TEST(FfmpegBackend, ConversionNtscAutoaspectVeryHighQuality)
 {
-    const EncoderCommand command = FfmpegBackend().conversion(ntscAutoVeryHigh());
+    const EncoderCommand command = FfmpegBackend().conversion(NtscAutoaspectVeryHigh());
     EXPECT_EQ(command.arguments,
               split("-nostdin -hide_banner -y -i /video/film.avi -map 0:V:0 -map 0:a:0? "
                     "-vf scale=w=720:h=360,pad=720:480:(ow-iw)/2:(oh-ih)/2 -r 30000/1001 -pix_fmt yuv420p "
@@ -105,7 +80,7 @@ TEST(FfmpegBackend, AspectFollowsTheChoiceAndAutoaspectTheSource)
         {EncodeSettings::AutoAspect, 0.0, "4:3"},     {EncodeSettings::AutoAspect, 2.35, "16:9"},
     };
     for (const Case& c : cases) {
-        EncodeSettings s = windowDefaults();
+        EncodeSettings s = WindowDefaults();
         s.aspect = c.aspect;
         s.sourceDisplayAspect = c.source;
         EXPECT_EQ(valueAfter(FfmpegBackend().conversion(s).arguments, "-aspect"), c.expected) << c.source;
@@ -115,7 +90,7 @@ TEST(FfmpegBackend, AspectFollowsTheChoiceAndAutoaspectTheSource)
 
 TEST(FfmpegBackend, TypedValuesStayInsideTheirOwnArguments)
 {
-    EncodeSettings s = windowDefaults();
+    EncodeSettings s = WindowDefaults();
     const qsizetype usualCount = FfmpegBackend().conversion(s).arguments.size();
     s.videoBitrate = "5000 -vf crop=1:1";
     s.audioBitrate = "192 -map 0";
@@ -141,7 +116,7 @@ TEST(FfmpegBackend, FileNamesThatFfmpegWouldReadAsOptionsOrProtocolsArePlainFile
         {"", "file:"},
     };
     for (const auto& [typed, passed] : cases) {
-        EncodeSettings s = windowDefaults();
+        EncodeSettings s = WindowDefaults();
         s.sourceFile = typed;
         s.outputFile = typed;
         const EncoderCommand command = FfmpegBackend().conversion(s);
@@ -200,7 +175,7 @@ protected:
 
     EncodeSettings settings(const QString& output) const
     {
-        EncodeSettings s = windowDefaults();
+        EncodeSettings s = WindowDefaults();
         s.sourceFile = *source_;
         s.outputFile = work_->path() + "/" + output;
         s.previewSeconds = 1;
@@ -231,7 +206,7 @@ QString* FfmpegBackendRun::source_ = nullptr;
 TEST_F(FfmpegBackendRun, AcceptsEveryOptionOfBothQualities)
 {
     for (const int quality : {EncodeSettings::VeryHigh, EncodeSettings::Good}) {
-        EncodeSettings s = ntscAutoVeryHigh();
+        EncodeSettings s = NtscAutoaspectVeryHigh();
         const EncodeSettings paths = settings(QStringLiteral("quality%1.mpg").arg(quality));
         s.sourceFile = paths.sourceFile;
         s.outputFile = paths.outputFile;

@@ -1,110 +1,15 @@
 #include "conversion/FfmpegBackend.h"
 
-#include "MainWindowHarness.h"
-#include "QtPrinting.h"
-#include "TestClips.h"
+#include "RealConversion.h"
 #include "platform/DosCommand.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
-#include <QMap>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-// ffprobe's facts of one stream: "codec_name" -> "ac3", ...
-using StreamFacts = QMap<QString, QString>;
-
-// The streams of a file by kind ("video", "audio"), from ffprobe's flat form.
-QMap<QString, StreamFacts> streamsByKind(const QString& facts)
-{
-    QMap<QString, StreamFacts> byIndex;
-    for (const QString& line : facts.split('\n')) {
-        if (!line.startsWith("streams.stream."))
-            continue;
-        const QStringList path = line.section('=', 0, 0).split('.');
-        QString value = line.section('=', 1);
-        if (value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        if (path.size() == 4)
-            byIndex[path[2]][path[3]] = value;
-    }
-    QMap<QString, StreamFacts> byKind;
-    for (const StreamFacts& stream : byIndex)
-        byKind.insert(stream.value("codec_type"), stream);
-    return byKind;
-}
-
-// An MPEG-2 program stream begins with a pack header whose first bits after the start code are 01.
-bool beginsWithMpeg2PackHeader(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(5);
-    return head.size() == 5 && head.startsWith(QByteArray::fromHex("000001ba")) && (uchar(head[4]) & 0xC0) == 0x40;
-}
-
-// Processes whose command line mentions the text: what is left of an encoder writing a file.
-int processesMentioning(const QString& text)
-{
-    int count = 0;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + entry + "/cmdline");
-        if (entry.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toUtf8()))
-            ++count;
-    }
-    return count;
-}
-
-class RealFfmpeg : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QObject::connect(h.find<QProgressBar>("Gauge1"), &QProgressBar::valueChanged,
-                         [this](int value) { highestGauge = std::max(highestGauge, value); });
-        // A good conversion opens the authoring dialog; these tests look at the conversion only.
-        QObject::connect(&modalCloser, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        modalCloser.start(50);
-    }
-
-    // The window's controls as the user leaves them, then "Start convert".
-    void startConversion(const QString& source, const QString& target, int tvStandard, int aspect,
-                         const QString& scale, int quality = 1)
-    {
-        h.find<QLineEdit>("Edit1")->setText(source);
-        h.find<QLineEdit>("Edit2")->setText(target);
-        h.find<QComboBox>("ComboBox2")->setCurrentIndex(tvStandard);
-        h.find<QComboBox>("ComboBox1")->setCurrentIndex(aspect);
-        h.find<QLineEdit>("Edit4")->setText(scale);
-        h.find<QComboBox>("ComboBox3")->setEditText("192");
-        h.find<QComboBox>("highq")->setCurrentIndex(quality);
-        QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
-    }
-
-    bool waitForTheEnd(int timeoutMs = 120000)
-    {
-        return WaitUntil([this] { return memoText().contains("Finish with exitcode: "); }, timeoutMs);
-    }
-
-    QString memoText() { return h.find<QPlainTextEdit>("Memo1")->toPlainText(); }
-
-    QTemporaryDir work;
-    MainWindowHarness h{std::make_shared<FfmpegBackend>()};
-    int highestGauge = 0;
-    QTimer modalCloser;
+struct RealFfmpeg : RealConversion {
+    RealFfmpeg() : RealConversion(std::make_shared<FfmpegBackend>()) {}
 };
 
 ClipSpec hdClip()
@@ -120,57 +25,40 @@ ClipSpec hdClip()
 
 } // namespace
 
-TEST_F(RealFfmpeg, ConvertsAnHdClipToAPalDvdProgramStream)
+TEST_F(RealFfmpeg, ConvertsAnHdClipToPalAndNtscDvdProgramStreams)
 {
+    struct Case {
+        int tvStandard;
+        QString scale, height, frameRate;
+    };
     const QString source = MakeClip(work.path() + "/hd clip.mp4", hdClip());
-    const QString target = work.path() + "/hd clip.mpg";
-    startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Wide16x9, "720:576");
-    ASSERT_TRUE(waitForTheEnd());
+    for (const Case& c : {Case{EncodeSettings::Pal, "720:576", "576", "25/1"},
+                          Case{EncodeSettings::Ntsc, "720:480", "480", "30000/1001"}}) {
+        const QString target = work.path() + "/hd clip " + c.height + ".mpg";
+        highestGauge = 0;
+        h.find<QPlainTextEdit>("Memo1")->clear();
+        startConversion(source, target, c.tvStandard, EncodeSettings::Wide16x9, c.scale);
+        ASSERT_TRUE(waitForTheEnd()) << c.height.toStdString();
 
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
-    EXPECT_GE(highestGauge, 90);
-    EXPECT_EQ(h.find<QProgressBar>("Gauge1")->value(), 0);
-    EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
-    EXPECT_TRUE(beginsWithMpeg2PackHeader(target));
-    const QString facts = MediaFacts(target);
-    EXPECT_TRUE(facts.contains("format.format_name=\"mpeg\"")) << facts.toStdString();
-    const QMap<QString, StreamFacts> streams = streamsByKind(facts);
-    const StreamFacts video = streams.value("video");
-    EXPECT_EQ(video.value("codec_name"), "mpeg2video");
-    EXPECT_EQ(video.value("width"), "720");
-    EXPECT_EQ(video.value("height"), "576");
-    EXPECT_EQ(video.value("r_frame_rate"), "25/1");
-    EXPECT_EQ(video.value("display_aspect_ratio"), "16:9");
-    const StreamFacts audio = streams.value("audio");
-    EXPECT_EQ(audio.value("codec_name"), "ac3");
-    EXPECT_EQ(audio.value("sample_rate"), "48000");
-    EXPECT_EQ(audio.value("bit_rate"), "192000");
-    EXPECT_TRUE(h.dialogs.errors().isEmpty()) << h.dialogs.errors().join('\n').toStdString();
-}
-
-TEST_F(RealFfmpeg, ConvertsAnHdClipToAnNtscDvdProgramStream)
-{
-    const QString source = MakeClip(work.path() + "/hd.mp4", hdClip());
-    const QString target = work.path() + "/hd-ntsc.mpg";
-    startConversion(source, target, EncodeSettings::Ntsc, EncodeSettings::Wide16x9, "720:480");
-    ASSERT_TRUE(waitForTheEnd());
-
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
-    EXPECT_GE(highestGauge, 90);
-    EXPECT_TRUE(beginsWithMpeg2PackHeader(target));
-    const QString facts = MediaFacts(target);
-    EXPECT_TRUE(facts.contains("format.format_name=\"mpeg\"")) << facts.toStdString();
-    const QMap<QString, StreamFacts> streams = streamsByKind(facts);
-    const StreamFacts video = streams.value("video");
-    EXPECT_EQ(video.value("codec_name"), "mpeg2video");
-    EXPECT_EQ(video.value("width"), "720");
-    EXPECT_EQ(video.value("height"), "480");
-    EXPECT_EQ(video.value("r_frame_rate"), "30000/1001");
-    EXPECT_EQ(video.value("display_aspect_ratio"), "16:9");
-    const StreamFacts audio = streams.value("audio");
-    EXPECT_EQ(audio.value("codec_name"), "ac3");
-    EXPECT_EQ(audio.value("sample_rate"), "48000");
-    EXPECT_EQ(audio.value("bit_rate"), "192000");
+        EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+        EXPECT_GE(highestGauge, 90);
+        EXPECT_EQ(h.find<QProgressBar>("Gauge1")->value(), 0);
+        EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
+        EXPECT_TRUE(BeginsWithMpeg2PackHeader(target));
+        EXPECT_TRUE(MediaFacts(target).contains("format.format_name=\"mpeg\""));
+        const QMap<QString, StreamFacts> streams = StreamsByKind(target);
+        const StreamFacts video = streams.value("video");
+        EXPECT_EQ(video.value("codec_name"), "mpeg2video");
+        EXPECT_EQ(video.value("width"), "720");
+        EXPECT_EQ(video.value("height"), c.height);
+        EXPECT_EQ(video.value("r_frame_rate"), c.frameRate);
+        EXPECT_EQ(video.value("display_aspect_ratio"), "16:9");
+        const StreamFacts audio = streams.value("audio");
+        EXPECT_EQ(audio.value("codec_name"), "ac3");
+        EXPECT_EQ(audio.value("sample_rate"), "48000");
+        EXPECT_EQ(audio.value("bit_rate"), "192000");
+        EXPECT_TRUE(h.dialogs.errors().isEmpty()) << h.dialogs.errors().join('\n').toStdString();
+    }
 }
 
 TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
@@ -188,7 +76,7 @@ TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
         ASSERT_TRUE(waitForTheEnd()) << channels;
 
         EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << channels << memoText().right(400).toStdString();
-        const StreamFacts audio = streamsByKind(MediaFacts(target)).value("audio");
+        const StreamFacts audio = StreamsByKind(target).value("audio");
         EXPECT_EQ(audio.value("codec_name"), "ac3") << channels;
         EXPECT_EQ(audio.value("sample_rate"), "48000") << channels;
         EXPECT_EQ(audio.value("channels"), QString::number(channels));
@@ -216,11 +104,11 @@ TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
     ASSERT_TRUE(waitForTheEnd(2000));
     EXPECT_LT(sinceBreak.elapsed(), 2000);
     EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
-    EXPECT_EQ(processesMentioning(target), 0);
+    EXPECT_EQ(ProcessesMentioning(target), 0);
     // A stopped encoder is no success: no hand-off.
     EXPECT_FALSE(memoText().contains("Finish with exitcode: 0")) << memoText().right(400).toStdString();
     // ffmpeg finished the file on its way out.
-    EXPECT_TRUE(beginsWithMpeg2PackHeader(target));
+    EXPECT_TRUE(BeginsWithMpeg2PackHeader(target));
     QString output;
     EXPECT_EQ(RunProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", target},
                          &output),

@@ -1,36 +1,12 @@
 #include "conversion/MencoderBackend.h"
 
 #include "platform/AppError.h"
+#include "ExampleSettings.h"
 #include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-EncodeSettings windowDefaults()
-{
-    EncodeSettings s;
-    s.scale = "720:576";
-    s.videoBitrate = "5000";
-    s.audioBitrate = "192";
-    s.sourceFile = "/video/film.avi";
-    s.outputFile = "/video/film.mpg";
-    return s;
-}
-
-EncodeSettings ntscAutoVeryHigh()
-{
-    EncodeSettings s = windowDefaults();
-    s.tvStandard = EncodeSettings::Ntsc;
-    s.aspect = EncodeSettings::AutoAspect;
-    s.scale = "720:360";
-    s.quality = EncodeSettings::VeryHigh;
-    s.videoBitrate = "6000";
-    s.audioBitrate = "224";
-    s.vrcMax9848 = true;
-    s.threads = 2;
-    return s;
-}
 
 // The value that follows an option in an argument list.
 QString valueAfter(const QStringList& arguments, const QString& option)
@@ -44,12 +20,12 @@ QString valueAfter(const QStringList& arguments, const QString& option)
 TEST(MencoderBackend, ConversionLinesForTheWindowsSettings)
 {
     const MencoderBackend backend;
-    EXPECT_EQ(backend.conversion(windowDefaults()).rendered,
+    EXPECT_EQ(backend.conversion(WindowDefaults()).rendered,
               "mencoder -ofps 25 -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf "
               "scale=720:576,expand=720:576,harddup -srate 48000 -af lavcresample=48000 -lavcopts "
               "vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9800:vbitrate=5000:keyint=15:acodec=ac3:threads=1:"
               "abitrate=192:aspect=4/3 -o \"/video/film.mpg\" \"/video/film.avi\"");
-    EXPECT_EQ(backend.conversion(ntscAutoVeryHigh()).rendered,
+    EXPECT_EQ(backend.conversion(NtscAutoaspectVeryHigh()).rendered,
               "mencoder -ofps 30000/1001 -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf "
               "scale=720:360,expand=720:480,harddup -srate 48000 -af lavcresample=48000 -lavcopts "
               "vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9624:vbitrate=6000:keyint=18:trell:mbd=2:precmp=2:"
@@ -59,7 +35,7 @@ TEST(MencoderBackend, ConversionLinesForTheWindowsSettings)
 
 TEST(MencoderBackend, PreviewLineHasItsOwnFixedValues)
 {
-    EncodeSettings s = windowDefaults();
+    EncodeSettings s = WindowDefaults();
     s.vrcMax9848 = true;
     s.audioBitrate = "384";
     s.threads = 4;
@@ -76,7 +52,7 @@ TEST(MencoderBackend, PreviewLineHasItsOwnFixedValues)
 TEST(MencoderBackend, ArgumentListsMatchTheOneLineForm)
 {
     const MencoderBackend backend("/opt/tamsel/mencoder");
-    for (const EncodeSettings& s : {windowDefaults(), ntscAutoVeryHigh()}) {
+    for (const EncodeSettings& s : {WindowDefaults(), NtscAutoaspectVeryHigh()}) {
         const EncoderCommand command = backend.conversion(s);
         EXPECT_EQ(command.program, "/opt/tamsel/mencoder");
         // With plain names, quoting the last two arguments gives back the one-line form.
@@ -89,7 +65,7 @@ TEST(MencoderBackend, ArgumentListsMatchTheOneLineForm)
 
 TEST(MencoderBackend, TypedValuesStayInsideTheirOwnArgument)
 {
-    EncodeSettings s = windowDefaults();
+    EncodeSettings s = WindowDefaults();
     s.sourceFile = "-my \"best\" film.avi";
     s.outputFile = "/out dir/a \"b\" -o x.mpg";
     s.videoBitrate = "5000 -of avi";
@@ -111,12 +87,12 @@ TEST(MencoderBackend, MaximumRateWithVrcMax)
         {"9848", "vrc_maxrate=0:"},   {"10000", "vrc_maxrate=-152:"},
     };
     for (const auto& [audio, expected] : cases) {
-        EncodeSettings s = windowDefaults();
+        EncodeSettings s = WindowDefaults();
         s.vrcMax9848 = true;
         s.audioBitrate = audio;
         EXPECT_TRUE(MencoderBackend().conversion(s).rendered.contains(expected)) << audio.toStdString();
     }
-    EncodeSettings s = windowDefaults();
+    EncodeSettings s = WindowDefaults();
     s.vrcMax9848 = true;
     s.audioBitrate = "high";
     EXPECT_THROW(MencoderBackend().conversion(s), AppError);
@@ -126,7 +102,7 @@ TEST(MencoderBackend, MaximumRateWithVrcMax)
 
 TEST(MencoderBackend, PreviewAspectForAutoaspectFollowsTheSource)
 {
-    EncodeSettings s = windowDefaults();
+    EncodeSettings s = WindowDefaults();
     s.aspect = EncodeSettings::AutoAspect;
     const QList<QPair<double, QString>> cases = {{0.0, "aspect=4/3 "}, {1.3333, "aspect=4/3 "}, {1.7778, "aspect=16/9 "},
                                                  {2.35, "aspect=16/9 "}};

@@ -1,7 +1,9 @@
 #include "TestClips.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -63,6 +65,46 @@ QString MediaFacts(const QString& path)
                 path},
                &output);
     return output;
+}
+
+QMap<QString, StreamFacts> StreamsByKind(const QString& path)
+{
+    QMap<QString, StreamFacts> byIndex;
+    for (const QString& line : MediaFacts(path).split('\n')) {
+        if (!line.startsWith("streams.stream."))
+            continue;
+        const QStringList key = line.section('=', 0, 0).split('.');
+        QString value = line.section('=', 1);
+        if (value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        if (key.size() == 4)
+            byIndex[key[2]][key[3]] = value;
+    }
+    QMap<QString, StreamFacts> byKind;
+    for (const StreamFacts& stream : byIndex)
+        byKind.insert(stream.value("codec_type"), stream);
+    return byKind;
+}
+
+bool BeginsWithMpeg2PackHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // After the start code, an MPEG-2 pack header's first bits are 01 (MPEG-1's are 0010).
+    const QByteArray head = file.read(5);
+    return head.size() == 5 && head.startsWith(QByteArray::fromHex("000001ba")) && (uchar(head[4]) & 0xC0) == 0x40;
+}
+
+int ProcessesMentioning(const QString& text)
+{
+    int count = 0;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (entry.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toUtf8()))
+            ++count;
+    }
+    return count;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)

@@ -2,6 +2,7 @@
 
 #include "QtPrinting.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,18 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
 // What ffprobe tells of a media file, as "key=value" lines of its flat form, for example
 // streams.stream.0.codec_name="mpeg2video" and format.format_name="mpeg".
 QString MediaFacts(const QString& path);
+
+// ffprobe's facts of one stream: "codec_name" -> "ac3", ...
+using StreamFacts = QMap<QString, QString>;
+
+// The streams of a media file by kind ("video", "audio"), as ffprobe tells them.
+QMap<QString, StreamFacts> StreamsByKind(const QString& path);
+
+// Whether a file begins with the pack header of an MPEG-2 program stream.
+bool BeginsWithMpeg2PackHeader(const QString& path);
+
+// Processes whose command line mentions the text: what is left of an encoder writing a file.
+int ProcessesMentioning(const QString& text);
 
 // Handles events until the condition holds or the time is up; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);

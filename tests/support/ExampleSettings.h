@@ -1,0 +1,31 @@
+#pragma once
+
+#include "conversion/EncodeSettings.h"
+
+// The window's starting settings with a source and a target picked.
+inline EncodeSettings WindowDefaults()
+{
+    EncodeSettings s;
+    s.scale = "720:576";
+    s.videoBitrate = "5000";
+    s.audioBitrate = "192";
+    s.sourceFile = "/video/film.avi";
+    s.outputFile = "/video/film.mpg";
+    return s;
+}
+
+// NTSC, "Autoaspect" with 720:360 typed, very high quality, 6000 and 224 kbit/s, VRC MAX and two threads.
+inline EncodeSettings NtscAutoaspectVeryHigh()
+{
+    EncodeSettings s = WindowDefaults();
+    s.tvStandard = EncodeSettings::Ntsc;
+    s.aspect = EncodeSettings::AutoAspect;
+    s.scale = "720:360";
+    s.quality = EncodeSettings::VeryHigh;
+    s.videoBitrate = "6000";
+    s.audioBitrate = "224";
+    s.vrcMax9848 = true;
+    s.threads = 2;
+    s.sourceDisplayAspect = 1.85;
+    return s;
+}

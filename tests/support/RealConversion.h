@@ -1,0 +1,50 @@
+#pragma once
+
+#include "MainWindowHarness.h"
+#include "ModalCloser.h"
+#include "TestClips.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The main window with a real encoder, driven as a user would, watching the gauge.
+class RealConversion : public ::testing::Test {
+protected:
+    explicit RealConversion(std::shared_ptr<const EncoderBackend> encoder) : h(std::move(encoder))
+    {
+        QObject::connect(h.find<QProgressBar>("Gauge1"), &QProgressBar::valueChanged,
+                         [this](int value) { highestGauge = std::max(highestGauge, value); });
+    }
+
+    // The window's controls as the user leaves them, then "Start convert".
+    void startConversion(const QString& source, const QString& target, int tvStandard, int aspect,
+                         const QString& scale, int quality = EncodeSettings::Good)
+    {
+        h.find<QLineEdit>("Edit1")->setText(source);
+        h.find<QLineEdit>("Edit2")->setText(target);
+        h.find<QComboBox>("ComboBox2")->setCurrentIndex(tvStandard);
+        h.find<QComboBox>("ComboBox1")->setCurrentIndex(aspect);
+        h.find<QLineEdit>("Edit4")->setText(scale);
+        h.find<QComboBox>("ComboBox3")->setEditText("192");
+        h.find<QComboBox>("highq")->setCurrentIndex(quality);
+        QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
+    }
+
+    bool waitForTheEnd(int timeoutMs = 120000)
+    {
+        return WaitUntil([this] { return memoText().contains("Finish with exitcode: "); }, timeoutMs);
+    }
+
+    QString memoText() { return h.find<QPlainTextEdit>("Memo1")->toPlainText(); }
+
+    QTemporaryDir work;
+    MainWindowHarness h;
+    int highestGauge = 0;
+    ModalCloser modalCloser;
+};
