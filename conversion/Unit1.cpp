@@ -73,22 +73,19 @@ void TForm1::connectHandlers()
     ui->Memo1->viewport()->installEventFilter(this);
 
     // The runners' events; an error in a line handler is dropped and the run goes on.
-    connect(DosCommand1, &DosCommand::NewLine, this, [this](const QString& line, LineSplitter::Kind kind) {
-        try {
-            DosCommand1NewLine(line, kind);
-        } catch (const std::exception&) {
-        }
-    });
-    connect(DosCommand1, &DosCommand::Terminated, this,
-            [this](quint32 code) { guarded([this, code] { DosCommand1Terminated(code); }); });
-    connect(DosCommand2, &DosCommand::NewLine, this, [this](const QString& line, LineSplitter::Kind kind) {
-        try {
-            DosCommand2NewLine(line, kind);
-        } catch (const std::exception&) {
-        }
-    });
-    connect(DosCommand2, &DosCommand::Terminated, this,
-            [this](quint32 code) { guarded([this, code] { DosCommand2Terminated(code); }); });
+    const auto onRunner = [this](DosCommand* runner, void (TForm1::*newLine)(const QString&, LineSplitter::Kind),
+                                 void (TForm1::*terminated)(quint32)) {
+        connect(runner, &DosCommand::NewLine, this, [this, newLine](const QString& line, LineSplitter::Kind kind) {
+            try {
+                (this->*newLine)(line, kind);
+            } catch (const std::exception&) {
+            }
+        });
+        connect(runner, &DosCommand::Terminated, this,
+                [this, terminated](quint32 code) { guarded([this, terminated, code] { (this->*terminated)(code); }); });
+    };
+    onRunner(DosCommand1, &TForm1::DosCommand1NewLine, &TForm1::DosCommand1Terminated);
+    onRunner(DosCommand2, &TForm1::DosCommand2NewLine, &TForm1::DosCommand2Terminated);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -19,19 +19,13 @@
 namespace {
 
 // The dialog on its own, with fake dialogs and starter and a program folder of its own.
-struct AuthoringDialog : ::testing::Test {
-    QTemporaryDir work;
-    QString programFolder = work.path() + "/program/";
-    FakeDialogs dialogs;
-    FakeShutdown shutdown;
-    FakeStarter starter;
-    CurrentFolderGuard folderGuard;
+struct AuthoringDialog : ProgramFolderTest<FakeStarter> {
     std::unique_ptr<TForm2> form;
 
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(programFolder));
-        form = std::make_unique<TForm2>(PlatformServices{dialogs, shutdown, starter, programFolder});
+        ProgramFolderTest::SetUp();
+        form = std::make_unique<TForm2>(services());
     }
 
     template <typename Widget>
@@ -138,7 +132,7 @@ TEST_F(AuthoringDialog, OpensCentredOverItsOwnerAndEscapeDoesNotCloseIt)
 {
     QWidget owner;
     owner.setGeometry(100, 80, 800, 600);
-    TForm2 dialog(PlatformServices{dialogs, shutdown, starter, programFolder}, &owner);
+    TForm2 dialog(services(), &owner);
     EXPECT_EQ(dialog.geometry().center(), owner.geometry().center());
 
     dialog.show();
@@ -156,12 +150,12 @@ TEST_F(AuthoringDialog, ShowingFindsDvdauthorBesideTheProgramFirst)
     EXPECT_FALSE(form->DvdauthorPath.isEmpty());
 
     WriteFile(programFolder + "dvdauthor", "#!/bin/sh\n");
-    TForm2 second(PlatformServices{dialogs, shutdown, starter, programFolder});
+    TForm2 second(services());
     second.show();
     EXPECT_EQ(second.DvdauthorPath, QStandardPaths::findExecutable("dvdauthor")) << "not executable: not taken";
 
     QFile::setPermissions(programFolder + "dvdauthor", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TForm2 third(PlatformServices{dialogs, shutdown, starter, programFolder});
+    TForm2 third(services());
     third.show();
     EXPECT_EQ(third.DvdauthorPath, programFolder + "dvdauthor");
 }
@@ -243,7 +237,7 @@ TEST_F(AuthoringDialog, EveryReportOfARunIsAMemoLine)
         {"two empty lines", {{"", true}, {"", true}}, "\n"},
     };
     for (const Case& c : cases) {
-        TForm2 dialog(PlatformServices{dialogs, shutdown, starter, programFolder});
+        TForm2 dialog(services());
         for (const auto& [text, startsOnNewLine] : c.reports)
             dialog.JvCreateProcess2Read(text, startsOnNewLine);
         EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), c.memo) << c.name;

@@ -18,25 +18,19 @@ namespace {
 // From a clip to a burned image: the main window converts, the authoring dialog opens filled,
 // "Start" with "Burn the ISO" builds the DVD folder, packs it into an image, clears the folder
 // away and starts the burner, here a script that writes down what it was given.
-struct AuthoringRoad : ::testing::Test {
-    QTemporaryDir work;
-    QString programFolder = work.path() + "/program/";
-    FakeDialogs dialogs;
-    FakeShutdown shutdown;
-    DetachedProgramStarter starter;
-    CurrentFolderGuard folderGuard;
+struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
     std::unique_ptr<TForm1> form;
 
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(programFolder));
+        ProgramFolderTest::SetUp();
         const QString burner = programFolder + "burner.sh";
         WriteFile(burner, "#!/bin/sh\n"
                           "out=\"$(dirname \"$0\")/burner-args\"\n"
                           "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out.txt\"\n");
         QFile::setPermissions(burner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WriteFile(programFolder + "burniso.txt", burner.toUtf8() + "\n\"%s\"\n");
-        form = std::make_unique<TForm1>(PlatformServices{dialogs, shutdown, starter, programFolder},
+        form = std::make_unique<TForm1>(services(),
                                         std::make_shared<FfmpegBackend>());
         form->show();
     }

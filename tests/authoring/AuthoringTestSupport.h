@@ -1,12 +1,15 @@
 #pragma once
 
+#include "FakeDialogs.h"
 #include "TestClips.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -89,4 +92,19 @@ struct CurrentFolderGuard {
     CurrentFolderGuard() : saved(QDir::currentPath()) {}
     ~CurrentFolderGuard() { QDir::setCurrent(saved); }
     QString saved;
+};
+
+// A test with a program folder of its own inside a temporary folder, fake dialogs and
+// shutdown, and the given way of starting players and burners.
+template <typename Starter>
+struct ProgramFolderTest : ::testing::Test {
+    QTemporaryDir work;
+    QString programFolder = work.path() + "/program/";
+    FakeDialogs dialogs;
+    FakeShutdown shutdown;
+    Starter starter;
+    CurrentFolderGuard folderGuard;
+
+    PlatformServices services() { return PlatformServices{dialogs, shutdown, starter, programFolder}; }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(programFolder)); }
 };

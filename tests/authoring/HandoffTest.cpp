@@ -35,19 +35,13 @@ Shown look(TForm2& dialog)
     return s;
 }
 
-struct Handoff : ::testing::Test {
-    QTemporaryDir work;
-    QString programFolder = work.path() + "/program/";
-    FakeDialogs dialogs;
-    FakeShutdown shutdown;
-    FakeStarter starter;
-    CurrentFolderGuard folderGuard;
+struct Handoff : ProgramFolderTest<FakeStarter> {
     std::unique_ptr<TForm1> form;
 
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(programFolder));
-        form = std::make_unique<TForm1>(PlatformServices{dialogs, shutdown, starter, programFolder},
+        ProgramFolderTest::SetUp();
+        form = std::make_unique<TForm1>(services(),
                                         std::make_shared<FfmpegBackend>());
         form->show();
     }

@@ -3,7 +3,6 @@
 #include "RealConversion.h"
 #include "platform/DosCommand.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,11 +97,9 @@ TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
     ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
     ASSERT_TRUE(h.form.conversionRunner().isRunning());
 
-    QElapsedTimer sinceBreak;
-    sinceBreak.start();
-    QTest::mouseClick(h.find<QPushButton>("Button4"), Qt::LeftButton);
-    ASSERT_TRUE(waitForTheEnd(2000));
-    EXPECT_LT(sinceBreak.elapsed(), 2000);
+    const qint64 milliseconds = breakAndWait(2000);
+    ASSERT_GE(milliseconds, 0) << "the encoder did not stop within 2 seconds";
+    EXPECT_LT(milliseconds, 2000);
     EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
     EXPECT_EQ(ProcessesMentioning(target), 0);
     // A stopped encoder is no success: no hand-off.

@@ -5,6 +5,7 @@
 #include "TestClips.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -39,6 +40,15 @@ protected:
     bool waitForTheEnd(int timeoutMs = 120000)
     {
         return WaitUntil([this] { return memoText().contains("Finish with exitcode: "); }, timeoutMs);
+    }
+
+    // Clicks "Break" and waits for the run's end; the milliseconds it took, or -1 past the time-out.
+    qint64 breakAndWait(int timeoutMs)
+    {
+        QElapsedTimer sinceBreak;
+        sinceBreak.start();
+        QTest::mouseClick(h.find<QPushButton>("Button4"), Qt::LeftButton);
+        return waitForTheEnd(timeoutMs) ? sinceBreak.elapsed() : -1;
     }
 
     QString memoText() { return h.find<QPlainTextEdit>("Memo1")->toPlainText(); }
