@@ -2,12 +2,9 @@
 
 #include "platform/AppError.h"
 #include "platform/CursorLineBuilder.h"
+#include "platform/GroupedProcess.h"
 
-#include <QProcess>
 #include <QTimer>
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,15 +16,13 @@ constexpr int kGraceMs = 2000;
 } // namespace
 
 struct CreateProcess::Child {
-    void signalGroup(int signalNumber) const
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+        : process(program, arguments, environment)
     {
-        if (groupId > 0)
-            ::kill(-static_cast<pid_t>(groupId), signalNumber);
     }
 
-    QProcess process;
+    GroupedProcess process;
     CursorLineBuilder lines;
-    qint64 groupId = 0;
 };
 
 CreateProcess::CreateProcess(QObject* parent) : QObject(parent) {}
@@ -53,35 +48,25 @@ void CreateProcess::Run()
     if (child_)
         throw AppError(QStringLiteral("Cannot perform this operation when process is running"));
 
-    auto child = std::make_unique<Child>();
+    auto child = std::make_unique<Child>(program_, arguments_,
+                                         environment_.value_or(QProcessEnvironment::systemEnvironment()));
     Child* raw = child.get();
-    QProcess& process = child->process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setProcessEnvironment(environment_.value_or(QProcessEnvironment::systemEnvironment()));
-    process.setProgram(program_);
-    process.setArguments(arguments_);
-    // A group of its own, so that ending the child also ends whatever it started.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    GroupedProcess& process = child->process;
     connect(&process, &QProcess::readyRead, this, [this, raw] { readBlocks(raw); });
     connect(&process, &QProcess::finished, this, [this, raw](int exitCode, QProcess::ExitStatus status) {
         readBlocks(raw);
         for (const CursorLineBuilder::Report& report : raw->lines.finish())
             emit Read(report.text, report.startsOnNewLine);
-        const quint32 code = status == QProcess::NormalExit ? static_cast<quint32>(exitCode)
-                                                            : 128u + static_cast<quint32>(exitCode);
-        finishChild(raw, code);
+        finishChild(raw, GroupedProcess::reportedExitCode(exitCode, status));
     });
 
-    // Nobody writes to the child: it reads an ended input rather than waiting forever.
-    process.start(QIODevice::ReadOnly);
+    process.startReading();
     if (!process.waitForStarted(kStartWaitMs)) {
         const QString reason = process.errorString();
         process.disconnect(this);
-        process.kill();
-        process.waitForFinished(kGraceMs);
+        process.endGroup(kGraceMs);
         throw AppError(QStringLiteral("Cannot start the program \"%1\": %2").arg(program_, reason));
     }
-    child->groupId = process.processId();
     child_ = std::move(child);
 }
 
@@ -119,14 +104,7 @@ void CreateProcess::Stop()
         return;
     Child* child = child_.release();
     child->process.disconnect(this);
-    if (child->process.state() != QProcess::NotRunning) {
-        child->signalGroup(SIGTERM);
-        if (!child->process.waitForFinished(kGraceMs)) {
-            child->signalGroup(SIGKILL);
-            child->process.kill();
-            child->process.waitForFinished(kGraceMs);
-        }
-    }
+    child->process.endGroup(kGraceMs);
     // Stop may be called from a handler of this very child's output: delete it afterwards.
     QTimer::singleShot(0, [child] { delete child; });
 }

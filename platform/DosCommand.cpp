@@ -1,35 +1,27 @@
 #include "platform/DosCommand.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GroupedProcess.h"
 
 #include <QTimer>
 #include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
+
+namespace {
+
+// A child asked to end gets this long to do so before it is killed.
+constexpr int kGraceMs = 2000;
+
+} // namespace
 
 struct DosCommand::Run {
-    explicit Run(DosCommand* owner)
-        : splitter([owner](const QString& line, LineSplitter::Kind kind) { emit owner->NewLine(line, kind); })
+    Run(DosCommand* owner, const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+        : process(program, arguments, environment),
+          splitter([owner](const QString& line, LineSplitter::Kind kind) { emit owner->NewLine(line, kind); })
     {
     }
 
-    void signalGroup(int signalNumber)
-    {
-        if (groupId > 0)
-            ::kill(-static_cast<pid_t>(groupId), signalNumber);
-    }
-
-    // Ends the child and everything it started, and waits for it to be gone.
-    void end()
-    {
-        signalGroup(SIGKILL);
-        process.kill();
-        process.waitForFinished(3000);
-    }
-
-    QProcess process;
+    GroupedProcess process;
     LineSplitter splitter;
-    qint64 groupId = 0;
 };
 
 DosCommand::DosCommand(Dialogs& dialogs, QWidget* owner, QObject* parent)
@@ -60,25 +52,14 @@ void DosCommand::Execute()
         emit Terminated(StillActive);
     }
 
-    run_ = std::make_unique<Run>(this);
+    run_ = std::make_unique<Run>(this, program_, arguments_, environment_);
     Run* run = run_.get();
-    QProcess& process = run->process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setProcessEnvironment(environment_);
-    process.setProgram(program_);
-    process.setArguments(arguments_);
-    // A group of its own, so that Break and clean-up reach the encoder and its helpers only.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-
-    connect(&process, &QProcess::started, this, [run] { run->groupId = run->process.processId(); });
+    GroupedProcess& process = run->process;
     connect(&process, &QProcess::readyRead, this, [run] { run->splitter.feed(run->process.readAll()); });
     connect(&process, &QProcess::finished, this, [this, run](int exitCode, QProcess::ExitStatus status) {
         run->splitter.feed(run->process.readAll());
         run->splitter.finish();
-        // A child ended by a signal reports what a shell would: 128 plus the signal.
-        const quint32 code = status == QProcess::NormalExit ? static_cast<quint32>(exitCode)
-                                                            : 128u + static_cast<quint32>(exitCode);
-        finishRun(run, code);
+        finishRun(run, GroupedProcess::reportedExitCode(exitCode, status));
     });
     connect(&process, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
@@ -86,8 +67,7 @@ void DosCommand::Execute()
         dialogs_.showError(owner_, QStringLiteral("A required Program doesn't exist."));
         finishRun(run, NotStarted);
     });
-
-    process.start(QIODevice::ReadOnly);
+    process.startReading();
 }
 
 void DosCommand::finishRun(Run* run, quint32 exitCode)
@@ -104,7 +84,7 @@ void DosCommand::finishRun(Run* run, quint32 exitCode)
 void DosCommand::Interrupt()
 {
     if (run_)
-        run_->signalGroup(SIGINT);
+        run_->process.signalGroup(SIGINT);
 }
 
 void DosCommand::Stop()
@@ -113,7 +93,7 @@ void DosCommand::Stop()
         return;
     const std::unique_ptr<Run> run = std::move(run_);
     run->process.disconnect(this);
-    run->end();
+    run->process.endGroup(kGraceMs);
 }
 
 bool DosCommand::waitForEnd(int milliseconds)

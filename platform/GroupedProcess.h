@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcess>
+
+// A child process in a process group of its own, its standard output and error joined and
+// its input closed. Signals and the end reach the whole group, so whatever the child
+// started goes with it.
+class GroupedProcess : public QProcess {
+    Q_OBJECT
+public:
+    GroupedProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+
+    void startReading();
+    void signalGroup(int signalNumber);
+    // Asks the group to end, kills it when it has not ended within graceMs, and waits.
+    void endGroup(int graceMs);
+
+    // An exit code as the runners report it: a child ended by a signal reports what a shell
+    // would, 128 plus the signal.
+    static quint32 reportedExitCode(int exitCode, QProcess::ExitStatus status);
+
+private:
+    qint64 groupId_ = 0;
+};
