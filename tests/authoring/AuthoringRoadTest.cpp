@@ -44,11 +44,11 @@ struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
     void travel(const QString& folder, const QString& name)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
-        ClipSpec spec;
-        spec.seconds = 1;
-        spec.audioChannels = 2;
-        spec.displayAspect = "16:9";
-        const QString source = MakeClip(folder + "/" + name + ".avi", spec);
+        ClipSpec clip;
+        clip.seconds = 1;
+        clip.audioChannels = 2;
+        clip.displayAspect = "16:9";
+        const QString source = MakeClip(folder + "/" + name + ".avi", clip);
         const QString output = folder + "/" + name + ".mpg";
         const QString target = folder + "/DVD";
         const QString image = target + "/tamsel.iso";

@@ -97,9 +97,9 @@ TEST_F(Handoff, DoubleClickOnTheMemoOpensTheDialogAlmostEmpty)
 
 TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 {
-    ClipSpec spec;
-    spec.seconds = 1;
-    const QString source = MakeClip(work.path() + "/clip.avi", spec);
+    ClipSpec clip;
+    clip.seconds = 1;
+    const QString source = MakeClip(work.path() + "/clip.avi", clip);
     form->DisplayAspect = 16.0 / 9.0; // what a probe of a wide source finds
 
     struct Case {
@@ -131,9 +131,9 @@ TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 
 TEST_F(Handoff, AnOutputWithoutAFolderGivesTheBareTargetDVD)
 {
-    ClipSpec spec;
-    spec.seconds = 1;
-    const QString source = MakeClip(work.path() + "/clip.avi", spec);
+    ClipSpec clip;
+    clip.seconds = 1;
+    const QString source = MakeClip(work.path() + "/clip.avi", clip);
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Shown shown;
     ASSERT_TRUE(convert(source, "film.mpg", 0, 0, shown));
@@ -147,9 +147,9 @@ TEST_F(Handoff, NoDialogAfterAFailedConversionOrWithShutdownTicked)
     EXPECT_FALSE(convert(work.path() + "/no such clip.avi", work.path() + "/out.mpg", 0, 0, shown));
     EXPECT_FALSE(find<QPlainTextEdit>("Memo1")->toPlainText().contains("Finish with exitcode: 0"));
 
-    ClipSpec spec;
-    spec.seconds = 1;
-    const QString source = MakeClip(work.path() + "/clip.avi", spec);
+    ClipSpec clip;
+    clip.seconds = 1;
+    const QString source = MakeClip(work.path() + "/clip.avi", clip);
     find<QCheckBox>("CheckBox1")->setChecked(true); // after convert shutdown
     find<QLineEdit>("Edit1")->setText(source);
     find<QLineEdit>("Edit2")->setText(work.path() + "/shut.mpg");

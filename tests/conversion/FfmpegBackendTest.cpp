@@ -160,12 +160,12 @@ protected:
     static void SetUpTestSuite()
     {
         work_ = new QTemporaryDir;
-        ClipSpec spec;
-        spec.width = 160;
-        spec.height = 120;
-        spec.seconds = 1;
-        spec.audioChannels = 2;
-        source_ = new QString(MakeClip(work_->path() + "/tiny.mkv", spec));
+        ClipSpec clip;
+        clip.width = 160;
+        clip.height = 120;
+        clip.seconds = 1;
+        clip.audioChannels = 2;
+        source_ = new QString(MakeClip(work_->path() + "/tiny.mkv", clip));
     }
     static void TearDownTestSuite()
     {

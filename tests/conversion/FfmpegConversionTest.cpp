@@ -13,13 +13,13 @@ struct RealFfmpeg : RealConversion {
 
 ClipSpec hdClip()
 {
-    ClipSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.seconds = 5;
-    spec.displayAspect = "16:9";
-    spec.audioChannels = 2;
-    return spec;
+    ClipSpec clip;
+    clip.width = 1920;
+    clip.height = 1080;
+    clip.seconds = 5;
+    clip.displayAspect = "16:9";
+    clip.audioChannels = 2;
+    return clip;
 }
 
 } // namespace
@@ -63,12 +63,12 @@ TEST_F(RealFfmpeg, ConvertsAnHdClipToPalAndNtscDvdProgramStreams)
 TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
 {
     for (const int channels : {1, 6}) {
-        ClipSpec spec;
-        spec.width = 320;
-        spec.height = 240;
-        spec.seconds = 2;
-        spec.audioChannels = channels;
-        const QString source = MakeClip(work.path() + QStringLiteral("/audio%1.mkv").arg(channels), spec);
+        ClipSpec clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 2;
+        clip.audioChannels = channels;
+        const QString source = MakeClip(work.path() + QStringLiteral("/audio%1.mkv").arg(channels), clip);
         const QString target = work.path() + QStringLiteral("/audio%1.mpg").arg(channels);
         h.find<QPlainTextEdit>("Memo1")->clear();
         startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576");
@@ -84,12 +84,12 @@ TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
 
 TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
 {
-    ClipSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.seconds = 60;
-    spec.audioChannels = 2;
-    const QString source = MakeClip(work.path() + "/long.mkv", spec);
+    ClipSpec clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 60;
+    clip.audioChannels = 2;
+    const QString source = MakeClip(work.path() + "/long.mkv", clip);
     const QString target = work.path() + "/long-break-target.mpg";
     // The slow quality keeps the encoder busy long after the first status line.
     startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576",

@@ -13,11 +13,11 @@ struct RealMencoder : RealConversion {
 
 TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
 {
-    ClipSpec spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.seconds = 4;
-    const QString source = MakeClip(work.path() + "/clip 4x3.avi", spec);
+    ClipSpec clip;
+    clip.width = 640;
+    clip.height = 480;
+    clip.seconds = 4;
+    const QString source = MakeClip(work.path() + "/clip 4x3.avi", clip);
     const QString target = work.path() + "/clip 4x3.mpg";
     startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576");
     ASSERT_TRUE(waitForTheEnd());
@@ -34,11 +34,11 @@ TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
 
 TEST_F(RealMencoder, BreakStopsTheEncoderQuicklyAndLeavesNothingRunning)
 {
-    ClipSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.seconds = 12;
-    const QString source = MakeClip(work.path() + "/long.avi", spec);
+    ClipSpec clip;
+    clip.width = 1920;
+    clip.height = 1080;
+    clip.seconds = 12;
+    const QString source = MakeClip(work.path() + "/long.avi", clip);
     const QString target = work.path() + "/long-break-target.mpg";
     startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Wide16x9, "720:576");
     ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));

@@ -84,9 +84,9 @@ struct Preview : ::testing::Test {
 
     QString makeSource(double seconds = 4.0)
     {
-        ClipSpec spec;
-        spec.seconds = seconds;
-        return MakeClip(work.filePath("source.avi"), spec);
+        ClipSpec clip;
+        clip.seconds = seconds;
+        return MakeClip(work.filePath("source.avi"), clip);
     }
 
     // A source that keeps the encoder waiting: a named pipe that nobody writes.
@@ -335,9 +335,9 @@ TEST_P(PreviewPlayback, StartsThePlayer)
     XdgTestTree tree(folder.path());
     const QString encoder = QStandardPaths::findExecutable("mencoder");
     ASSERT_FALSE(encoder.isEmpty());
-    ClipSpec spec;
-    spec.seconds = 3.0;
-    const QString source = MakeClip(tree.root() + "/source.avi", spec);
+    ClipSpec clip;
+    clip.seconds = 3.0;
+    const QString source = MakeClip(tree.root() + "/source.avi", clip);
     const QString programFolder = tree.root() + "/program folder/";
     ASSERT_TRUE(QDir().mkpath(programFolder));
 

@@ -59,13 +59,13 @@ struct PickWindow : MainWindowHarness {
 
 ClipSpec clipSpec(int width, int height, int audioChannels, const QString& aspect = QString())
 {
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.seconds = 2;
-    spec.audioChannels = audioChannels;
-    spec.displayAspect = aspect;
-    return spec;
+    ClipSpec clip;
+    clip.width = width;
+    clip.height = height;
+    clip.seconds = 2;
+    clip.audioChannels = audioChannels;
+    clip.displayAspect = aspect;
+    return clip;
 }
 
 class SourcePick : public ::testing::Test {

@@ -103,12 +103,12 @@ TEST(MediaInfoHandle, ReleasedWhenLeftThroughAnError)
 TEST(MediaInfoHandle, ReadsARealClip)
 {
     QTemporaryDir dir;
-    ClipSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.seconds = 1;
-    spec.audioChannels = 2;
-    const QString clip = MakeClip(dir.filePath(QStringLiteral("clip.mp4")), spec);
+    ClipSpec small;
+    small.width = 320;
+    small.height = 240;
+    small.seconds = 1;
+    small.audioChannels = 2;
+    const QString clip = MakeClip(dir.filePath(QStringLiteral("clip.mp4")), small);
 
     Handle info;
     EXPECT_NE(info.Open(clip), 0u);
@@ -139,9 +139,9 @@ struct LocaleSwitch {
 TEST(MediaInfoHandle, NonAsciiNameUnderTheCLocale)
 {
     QTemporaryDir dir;
-    ClipSpec spec;
-    spec.seconds = 1;
-    const QString clip = MakeClip(dir.filePath(QStringLiteral("Sommer & Ärger – ü ç.mp4")), spec);
+    ClipSpec oneSecond;
+    oneSecond.seconds = 1;
+    const QString clip = MakeClip(dir.filePath(QStringLiteral("Sommer & Ärger – ü ç.mp4")), oneSecond);
 
     LocaleSwitch c("C");
     ASSERT_FALSE(Utf8CharacterType::CurrentIsUtf8());

@@ -25,27 +25,27 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-QString MakeClip(const QString& path, const ClipSpec& spec)
+QString MakeClip(const QString& path, const ClipSpec& clip)
 {
     QStringList args = {"-nostdin", "-y", "-v", "error"};
-    const QString seconds = QString::number(spec.seconds);
-    if (spec.withVideo)
+    const QString seconds = QString::number(clip.seconds);
+    if (clip.withVideo)
         args << "-f" << "lavfi" << "-i"
              << QStringLiteral("testsrc2=size=%1x%2:rate=%3:duration=%4")
-                    .arg(spec.width).arg(spec.height).arg(spec.frameRate).arg(seconds);
-    if (spec.audioChannels > 0) {
-        const QString layout = spec.audioChannels == 1 ? "mono" : spec.audioChannels == 2 ? "stereo" : "5.1";
+                    .arg(clip.width).arg(clip.height).arg(clip.frameRate).arg(seconds);
+    if (clip.audioChannels > 0) {
+        const QString layout = clip.audioChannels == 1 ? "mono" : clip.audioChannels == 2 ? "stereo" : "5.1";
         args << "-f" << "lavfi" << "-i"
              << QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)
              << "-af" << QStringLiteral("aformat=channel_layouts=%1").arg(layout);
     }
-    if (spec.withVideo) {
+    if (clip.withVideo) {
         args << "-c:v" << "mpeg4" << "-q:v" << "5" << "-pix_fmt" << "yuv420p";
-        if (!spec.displayAspect.isEmpty())
-            args << "-aspect" << spec.displayAspect;
+        if (!clip.displayAspect.isEmpty())
+            args << "-aspect" << clip.displayAspect;
     }
-    if (spec.audioChannels > 0)
-        args << "-c:a" << spec.audioCodec << "-b:a" << "128k";
+    if (clip.audioChannels > 0)
+        args << "-c:a" << clip.audioCodec << "-b:a" << "128k";
     args << "-t" << seconds << path;
 
     QString output;

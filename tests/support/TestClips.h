@@ -21,7 +21,7 @@ struct ClipSpec {
 
 // Writes the clip to path (the container follows the extension) and returns path;
 // fails the current test when ffmpeg does not succeed.
-QString MakeClip(const QString& path, const ClipSpec& spec);
+QString MakeClip(const QString& path, const ClipSpec& clip);
 
 // Runs a program to its end; returns its exit code (-1 when it could not run) and its joined output.
 int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
