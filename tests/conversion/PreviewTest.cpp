@@ -233,6 +233,23 @@ TEST_F(Preview, AMissingEncoderStillAsksForPlaybackButNotOfAnEarlierPreview)
     EXPECT_FALSE(QFileInfo::exists(previewFile));
 }
 
+TEST_F(Preview, PreviewsOfEndedRunsAreClearedFromTheCache)
+{
+    const QString cache = QFileInfo(PreviewFilePath()).path();
+    // Process 1 always runs; no process can have the largest id.
+    const QStringList kept = {"preview-1.mpg", "preview-abc.mpg", "notes.txt"};
+    const QString ended = "preview-2147483646.mpg";
+    for (const QString& name : kept + QStringList{ended}) {
+        QFile file(cache + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString own = PreviewFilePath();
+    EXPECT_EQ(own, expectedPreviewFile());
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(cache + "/" + name)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cache + "/" + ended));
+}
+
 // ---- Playback with the desktop's player, in a freedesktop tree of the test's own ----
 //
 // GIO reads the tree once per process, so each case runs the preview in a child process of
