@@ -6,7 +6,9 @@
 #include "platform/CreateProcess.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
+#include "platform/MemoLines.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WindowFont.h"
 #include "ui_Unit2.h"
 
 #include <QFile>
@@ -24,13 +26,7 @@ TForm2::TForm2(PlatformServices services, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TForm2>()), services_(std::move(services))
 {
     ui->setupUi(this);
-    // The same narrow face as the main window: the control sizes were made for it.
-    QFont windowFont;
-    windowFont.setFamilies(
-        {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(WindowFont());
     setModal(true);
     resize(483, 216);
     if (QWidget* over = parent ? parent->window() : nullptr)
@@ -158,14 +154,5 @@ void TForm2::Button3Click()
 
 void TForm2::AddMemoLine(const QString& text)
 {
-    QPlainTextEdit* memo = ui->Memo1;
-    const bool afterEmptyFirstLine = memoEmptyFirstLine_ && memo->document()->isEmpty();
-    memo->appendPlainText(afterEmptyFirstLine ? QLatin1Char('\n') + text : text);
-    memoEmptyFirstLine_ = memo->document()->isEmpty();
-}
-
-void TForm2::ClearMemo()
-{
-    ui->Memo1->clear();
-    memoEmptyFirstLine_ = false;
+    ::AddMemoLine(*ui->Memo1, text);
 }

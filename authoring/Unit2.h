@@ -61,7 +61,6 @@ private:
     void guarded(Handler&& handler);
     void connectHandlers();
     void AddMemoLine(const QString& text);
-    void ClearMemo();
     void ReadBurnSettingsFile();
 
     std::unique_ptr<Ui::TForm2> ui;
@@ -69,7 +68,4 @@ private:
     CreateProcess* JvCreateProcess1 = nullptr;
     CreateProcess* JvCreateProcess2 = nullptr;
     QString projectFile_;
-    // An empty first line in an empty memo leaves no trace in the text; the next line must
-    // still come after it.
-    bool memoEmptyFirstLine_ = false;
 };

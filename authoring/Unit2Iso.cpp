@@ -4,6 +4,7 @@
 #include "authoring/BurnerArguments.h"
 #include "authoring/FolderCleanup.h"
 #include "platform/CreateProcess.h"
+#include "platform/MemoLines.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "ui_Unit2.h"
@@ -16,12 +17,10 @@ void TForm2::MakeIso()
 {
     if (!ui->CheckBox1->isChecked())
         return;
-    ClearMemo();
+    ClearMemo(*ui->Memo1);
     QDir::setCurrent(services_.programFolder);
-    QString mkisofs = FindProgram(services_.programFolder, QStringLiteral("mkisofs"));
-    if (mkisofs.isEmpty())
-        mkisofs = QStringLiteral("mkisofs");
-    const ToolCommand command = MkisofsCommand(mkisofs, ui->Edit2->text());
+    const ToolCommand command =
+        MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")), ui->Edit2->text());
     JvCreateProcess2->setCommand(command.program, command.arguments);
     JvCreateProcess2->Run();
 }

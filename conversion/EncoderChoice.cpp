@@ -5,8 +5,6 @@
 #include "platform/AppError.h"
 #include "platform/ProgramFolder.h"
 
-#include <QFileInfo>
-
 namespace {
 
 const QString kEncoderOption = QStringLiteral("--encoder");
@@ -94,8 +92,7 @@ EncoderKind ChooseEncoder(const std::optional<QString>& option, const std::optio
 EncoderKind ChooseEncoderIn(const QString& programFolder, const std::optional<QString>& option,
                             const std::optional<QString>& environment)
 {
-    const QFileInfo bundled(programFolder + QStringLiteral("mencoder"));
-    const bool mencoderBundled = bundled.isFile() && bundled.isExecutable();
+    const bool mencoderBundled = IsProgramIn(programFolder, QStringLiteral("mencoder"));
     const bool ffmpegFound = !FindProgram(programFolder, QStringLiteral("ffmpeg")).isEmpty();
     return ChooseEncoder(option, environment, mencoderBundled, ffmpegFound);
 }
@@ -103,9 +100,7 @@ EncoderKind ChooseEncoderIn(const QString& programFolder, const std::optional<QS
 std::shared_ptr<const EncoderBackend> MakeEncoderBackend(EncoderKind kind, const QString& programFolder)
 {
     const QString name = EncoderKindName(kind);
-    QString program = FindProgram(programFolder, name);
-    if (program.isEmpty())
-        program = name;
+    const QString program = ProgramToRun(programFolder, name);
     if (kind == EncoderKind::Ffmpeg)
         return std::make_shared<FfmpegBackend>(program);
     return std::make_shared<MencoderBackend>(program);

@@ -5,6 +5,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MemoLines.h"
 #include "platform/SpinEdit.h"
+#include "platform/WindowFont.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -24,12 +25,7 @@ TForm1::TForm1(PlatformServices services, std::shared_ptr<const EncoderBackend> 
 {
     ui->setupUi(this);
     setWindowTitle(kCaption);
-    // Liberation Sans keeps the narrow widths the control sizes were made for.
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(WindowFont());
     resize(403, 345);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -123,12 +119,12 @@ void TForm1::Memo1Change()
     QPlainTextEdit* memo = ui->Memo1;
     const int textWidth = memo->width() - 2 * memo->frameWidth() - 2 * int(memo->document()->documentMargin());
     if (DisplayedLineCount(memo->toPlainText(), memo->font(), textWidth) > kMemoLineCap)
-        memo->clear();
+        ClearMemo(*memo);
 }
 
 void TForm1::AddMemoLine(const QString& text)
 {
-    ui->Memo1->appendPlainText(text);
+    ::AddMemoLine(*ui->Memo1, text);
 }
 
 EncodeSettings TForm1::CurrentSettings() const

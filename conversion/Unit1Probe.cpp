@@ -2,6 +2,7 @@
 
 #include "conversion/ProbeArithmetic.h"
 #include "mediainfo/MediaInfoDll.h"
+#include "platform/MemoLines.h"
 #include "platform/StrictNumbers.h"
 #include "ui_Unit1.h"
 
@@ -29,7 +30,7 @@ void TForm1::ProbeSource()
     info.Open(ui->Edit1->text());
 
     info.Option(QStringLiteral("Complete"), QString());
-    ui->Memo1->setPlainText(info.Inform());
+    SetMemoText(*ui->Memo1, info.Inform());
     info.Option(QStringLiteral("Complete"), QStringLiteral("1"));
     AddMemoLine(info.Inform());
     info.Option(QStringLiteral("Inform"), QStringLiteral("General;Width=%Width%"));

@@ -1,7 +1,14 @@
 #include "platform/MemoLines.h"
 
+#include <QPlainTextEdit>
 #include <QTextLayout>
 #include <QTextOption>
+
+namespace {
+
+const char* const kEmptyFirstLine = "memoEmptyFirstLine";
+
+} // namespace
 
 int DisplayedLineCount(const QString& text, const QFont& font, int textWidth)
 {
@@ -27,4 +34,26 @@ int DisplayedLineCount(const QString& text, const QFont& font, int textWidth)
         count += qMax(lines, 1);
     }
     return count;
+}
+
+void SetMemoText(QPlainTextEdit& memo, const QString& text)
+{
+    memo.setProperty(kEmptyFirstLine, false);
+    memo.setPlainText(text);
+}
+
+void AddMemoLine(QPlainTextEdit& memo, const QString& text)
+{
+    const bool wasEmpty = memo.document()->isEmpty();
+    const bool afterEmptyFirstLine = wasEmpty && memo.property(kEmptyFirstLine).toBool();
+    // Only an empty line added to an empty memo leaves no trace; the memo's own change
+    // handlers may empty it while the line goes in, which is no empty first line.
+    memo.setProperty(kEmptyFirstLine, wasEmpty && !afterEmptyFirstLine && text.isEmpty());
+    memo.appendPlainText(afterEmptyFirstLine ? QLatin1Char('\n') + text : text);
+}
+
+void ClearMemo(QPlainTextEdit& memo)
+{
+    memo.setProperty(kEmptyFirstLine, false);
+    memo.clear();
 }

@@ -186,6 +186,14 @@ TEST(MainWindow, MemoIsEmptiedWhenItWouldShowMoreThanSixtyLines)
     EXPECT_TRUE(memo->toPlainText().isEmpty());
 }
 
+TEST(MainWindow, AnEmptyFirstLineKeepsItsPlace)
+{
+    MainWindowHarness h;
+    h.form.AddMemoLine("");
+    h.form.AddMemoLine("second");
+    EXPECT_EQ(h.find<QPlainTextEdit>("Memo1")->toPlainText(), "\nsecond");
+}
+
 TEST(MainWindow, AboutNamesTheProgramAndItsHelpers)
 {
     MainWindowHarness h;
