@@ -15,12 +15,6 @@ QStringList split(const char* text)
     return QString::fromLatin1(text).split(' ');
 }
 
-QString valueAfter(const QStringList& arguments, const QString& option)
-{
-    const qsizetype at = arguments.indexOf(option);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
-}
-
 } // namespace
 
 TEST(FfmpegBackend, ConversionWithTheWindowDefaults)
@@ -83,8 +77,8 @@ TEST(FfmpegBackend, AspectFollowsTheChoiceAndAutoaspectTheSource)
         EncodeSettings s = WindowDefaults();
         s.aspect = c.aspect;
         s.sourceDisplayAspect = c.source;
-        EXPECT_EQ(valueAfter(FfmpegBackend().conversion(s).arguments, "-aspect"), c.expected) << c.source;
-        EXPECT_EQ(valueAfter(FfmpegBackend().preview(s, "/x.mpg").arguments, "-aspect"), c.expected) << c.source;
+        EXPECT_EQ(ValueAfter(FfmpegBackend().conversion(s).arguments, "-aspect"), c.expected) << c.source;
+        EXPECT_EQ(ValueAfter(FfmpegBackend().preview(s, "/x.mpg").arguments, "-aspect"), c.expected) << c.source;
     }
 }
 
@@ -98,9 +92,9 @@ TEST(FfmpegBackend, TypedValuesStayInsideTheirOwnArguments)
     s.outputFile = "/video/my film.mpg";
     const EncoderCommand command = FfmpegBackend().conversion(s);
     EXPECT_EQ(command.arguments.size(), usualCount);
-    EXPECT_EQ(valueAfter(command.arguments, "-b:v"), "5000 -vf crop=1:1k");
-    EXPECT_EQ(valueAfter(command.arguments, "-b:a"), "192 -map 0k");
-    EXPECT_EQ(valueAfter(command.arguments, "-i"), "/video/my film -y.avi");
+    EXPECT_EQ(ValueAfter(command.arguments, "-b:v"), "5000 -vf crop=1:1k");
+    EXPECT_EQ(ValueAfter(command.arguments, "-b:a"), "192 -map 0k");
+    EXPECT_EQ(ValueAfter(command.arguments, "-i"), "/video/my film -y.avi");
     EXPECT_EQ(command.arguments.last(), "/video/my film.mpg");
     EXPECT_TRUE(command.rendered.contains("-i \"/video/my film -y.avi\"")) << command.rendered.toStdString();
     EXPECT_TRUE(command.rendered.endsWith(" \"/video/my film.mpg\"")) << command.rendered.toStdString();
@@ -120,7 +114,7 @@ TEST(FfmpegBackend, FileNamesThatFfmpegWouldReadAsOptionsOrProtocolsArePlainFile
         s.sourceFile = typed;
         s.outputFile = typed;
         const EncoderCommand command = FfmpegBackend().conversion(s);
-        EXPECT_EQ(valueAfter(command.arguments, "-i"), passed) << typed.toStdString();
+        EXPECT_EQ(ValueAfter(command.arguments, "-i"), passed) << typed.toStdString();
         EXPECT_EQ(command.arguments.last(), passed) << typed.toStdString();
         EXPECT_EQ(FfmpegBackend().preview(s, typed).arguments.last(), passed) << typed.toStdString();
     }

@@ -6,17 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The value that follows an option in an argument list.
-QString valueAfter(const QStringList& arguments, const QString& option)
-{
-    const qsizetype at = arguments.indexOf(option);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
-}
-
-} // namespace
-
 TEST(MencoderBackend, ConversionLinesForTheWindowsSettings)
 {
     const MencoderBackend backend;
@@ -45,7 +34,7 @@ TEST(MencoderBackend, PreviewLineHasItsOwnFixedValues)
               "scale=720:576,expand=720:576,harddup -srate 48000 -af lavcresample=48000 -lavcopts "
               "vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9800:vbitrate=5000:keyint=15:acodec=ac3:abitrate=192:"
               "aspect=4/3  -endpos 40 -o \"/video/film.mpg\" \"/video/film.avi\"");
-    EXPECT_EQ(valueAfter(preview.arguments, "-endpos"), "40");
+    EXPECT_EQ(ValueAfter(preview.arguments, "-endpos"), "40");
     EXPECT_FALSE(preview.arguments.join(' ').contains("threads="));
 }
 
@@ -73,10 +62,10 @@ TEST(MencoderBackend, TypedValuesStayInsideTheirOwnArgument)
     const MencoderBackend backend;
     for (const EncoderCommand& command : {backend.conversion(s), backend.preview(s, s.outputFile)}) {
         EXPECT_EQ(command.arguments.last(), s.sourceFile);
-        EXPECT_EQ(valueAfter(command.arguments, "-o"), s.outputFile);
-        EXPECT_EQ(valueAfter(command.arguments, "-vf"), "scale=720:576 -vf x,expand=720:576,harddup");
+        EXPECT_EQ(ValueAfter(command.arguments, "-o"), s.outputFile);
+        EXPECT_EQ(ValueAfter(command.arguments, "-vf"), "scale=720:576 -vf x,expand=720:576,harddup");
         EXPECT_EQ(command.arguments.count("-of"), 1);
-        EXPECT_TRUE(valueAfter(command.arguments, "-lavcopts").contains("vbitrate=5000 -of avi:"));
+        EXPECT_TRUE(ValueAfter(command.arguments, "-lavcopts").contains("vbitrate=5000 -of avi:"));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "conversion/EncodeSettings.h"
 
+#include <QStringList>
+
 // The window's starting settings with a source and a target picked.
 inline EncodeSettings WindowDefaults()
 {
@@ -28,4 +30,11 @@ inline EncodeSettings NtscAutoaspectVeryHigh()
     s.threads = 2;
     s.sourceDisplayAspect = 1.85;
     return s;
+}
+
+// The argument that follows an option in an argument list; empty when there is none.
+inline QString ValueAfter(const QStringList& arguments, const QString& option)
+{
+    const qsizetype at = arguments.indexOf(option);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
 }
