@@ -8,7 +8,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MemoLines.h"
 #include "platform/ProgramFolder.h"
-#include "platform/WindowFont.h"
+#include "platform/WindowLook.h"
 #include "ui_Unit2.h"
 
 #include <QFile>
@@ -26,7 +26,7 @@ TForm2::TForm2(PlatformServices services, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TForm2>()), services_(std::move(services))
 {
     ui->setupUi(this);
-    setFont(WindowFont());
+    ApplyWindowLook(*this);
     setModal(true);
     resize(483, 216);
     if (QWidget* over = parent ? parent->window() : nullptr)

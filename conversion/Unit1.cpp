@@ -5,7 +5,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MemoLines.h"
 #include "platform/SpinEdit.h"
-#include "platform/WindowFont.h"
+#include "platform/WindowLook.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -25,7 +25,7 @@ TForm1::TForm1(PlatformServices services, std::shared_ptr<const EncoderBackend> 
 {
     ui->setupUi(this);
     setWindowTitle(kCaption);
-    setFont(WindowFont());
+    ApplyWindowLook(*this);
     resize(403, 345);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libglib2.0-dev shared-mime-info fonts-liberation2
+  libglib2.0-dev shared-mime-info fonts-liberation2 fonts-wine
   libmediainfo-dev libmediainfo0v5
   ffmpeg mencoder mplayer
   dvdauthor genisoimage
