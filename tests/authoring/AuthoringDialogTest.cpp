@@ -5,6 +5,7 @@
 #include "authoring/ProjectFile.h"
 #include "authoring/Unit2.h"
 #include "platform/CreateProcess.h"
+#include "platform/ProgramStarter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -328,6 +329,35 @@ TEST_F(AuthoringDialog, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
     EXPECT_EQ(starter.starts.first().program, "burner/burn");
     EXPECT_EQ(starter.starts.first().arguments, QStringList({"-burn", image, "--eject"}));
     EXPECT_EQ(starter.starts.first().workingFolder, "");
+}
+
+TEST_F(AuthoringDialog, ABurnerThatCannotStartIsNamedInTheMemo)
+{
+    // The real starter, with burners that cannot start: nothing runs whatever the case.
+    DetachedProgramStarter realStarter;
+    form = std::make_unique<TForm2>(PlatformServices{dialogs, shutdown, realStarter, programFolder});
+    const QString unexecutable = programFolder + "burner.sh";
+    WriteFile(unexecutable, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    const struct {
+        QString burner;
+        QString reason;
+    } cases[] = {
+        {programFolder + "missing/burner", "No such file or directory"},
+        {unexecutable, "Permission denied"},
+    };
+    prepareRun();
+    click("CheckBox2");
+    for (const auto& c : cases) {
+        WriteFile(programFolder + "burniso.txt", c.burner.toUtf8() + "\n%s\n");
+        QFile::remove(target + "/tamsel.iso");
+        startAndWait();
+        const QString last = MemoLines(memo()).last();
+        EXPECT_TRUE(last.startsWith("Cannot start the burner \"" + c.burner + "\": ")) << last.toStdString();
+        EXPECT_TRUE(last.contains(c.reason)) << last.toStdString();
+        EXPECT_TRUE(memo()->toPlainText().contains("ISO Finish\n" + target + "/tamsel.iso\n" + last));
+    }
+    EXPECT_FALSE(QFileInfo::exists(unexecutable + ".ran"));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(AuthoringDialog, BurnParametersThatAskForANumberFailAfterTheCleanUp)
