@@ -49,7 +49,8 @@ TEST(DetachedProgramStarter, AStartedProgramGetsItsArgumentsAndFolder)
     const QString program = dir.path() + "/burner.sh";
     const QString record = dir.path() + "/record";
     WriteScript(program,
-                "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > \"$0.part\" && mv \"$0.part\" '" + record.toUtf8() + "'\n",
+                "#!/bin/sh\n"
+                "{ pwd; printf '%s\\n' \"$@\"; } > \"$0.part\" && mv \"$0.part\" '" + record.toUtf8() + "'\n",
                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     DetachedProgramStarter starter;
