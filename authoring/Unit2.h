@@ -2,10 +2,12 @@
 
 #include "authoring/BurnSettings.h"
 #include "authoring/HandoffValues.h"
+#include "authoring/TargetBeforeRun.h"
 #include "platform/PlatformServices.h"
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm2;
@@ -62,10 +64,14 @@ private:
     void connectHandlers();
     void AddMemoLine(const QString& text);
     void ReadBurnSettingsFile();
+    // After a failed dvdauthor: what it made in the target goes, so that "Start" works again.
+    void RemoveWhatTheRunMade();
 
     std::unique_ptr<Ui::TForm2> ui;
     PlatformServices services_;
     CreateProcess* JvCreateProcess1 = nullptr;
     CreateProcess* JvCreateProcess2 = nullptr;
     QString projectFile_;
+    // The target as it was before the last dvdauthor run started.
+    std::optional<TargetBeforeRun> targetBeforeRun_;
 };

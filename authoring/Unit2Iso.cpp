@@ -57,6 +57,9 @@ void TForm2::JvCreateProcess2Terminate(quint32 exitCode)
     RemoveFolder(audioFolder);
 
     const QStringList arguments = BurnerArguments(BurnParams, image);
-    if (!BurnProgram.isEmpty())
-        services_.starter.startDetached(BurnProgram, arguments, QString());
+    if (BurnProgram.isEmpty())
+        return;
+    const StartResult burner = services_.starter.start(BurnProgram, arguments, QString());
+    if (!burner.started)
+        AddMemoLine(QStringLiteral("Cannot start the burner \"%1\": %2").arg(BurnProgram, burner.failure));
 }

@@ -3,6 +3,7 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
 #include "authoring/ProjectFile.h"
+#include "authoring/TargetBeforeRun.h"
 #include "platform/CreateProcess.h"
 #include "platform/Dialogs.h"
 #include "ui_Unit2.h"
@@ -38,7 +39,11 @@ void TForm2::Button4Click()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VIDEO_FORMAT"), values.tvStandard);
     JvCreateProcess1->setEnvironment(environment);
+    // Noted before the child can make anything, kept only once it runs: a refused second
+    // start leaves the running one's note alone.
+    TargetBeforeRun before(target);
     JvCreateProcess1->Run();
+    targetBeforeRun_ = std::move(before);
 }
 
 void TForm2::ReadBurnSettingsFile()
@@ -54,10 +59,23 @@ void TForm2::JvCreateProcess1Read(const QString& text, bool)
     AddMemoLine(text);
 }
 
+void TForm2::RemoveWhatTheRunMade()
+{
+    if (!targetBeforeRun_)
+        return;
+    const TargetBeforeRun::Removal removal = targetBeforeRun_->removeWhatTheRunMade();
+    targetBeforeRun_.reset();
+    for (const QString& path : removal.removed)
+        AddMemoLine(QStringLiteral("Removed ") + path);
+    for (const QString& path : removal.failed)
+        AddMemoLine(QStringLiteral("Cannot remove ") + path);
+}
+
 void TForm2::JvCreateProcess1Terminate(quint32 exitCode)
 {
     if (exitCode != 0) {
         AddMemoLine(QStringLiteral("DVDAuthor return an error"));
+        RemoveWhatTheRunMade();
         return;
     }
     AddMemoLine(QStringLiteral("Finish"));

@@ -51,7 +51,7 @@ public:
 
 class NoStarter : public ProgramStarter {
 public:
-    bool startDetached(const QString&, const QStringList&, const QString&) override { return false; }
+    StartResult start(const QString&, const QStringList&, const QString&) override { return {}; }
 };
 
 double cpuSeconds(int who)

@@ -2,8 +2,15 @@
 
 #include <QProcess>
 
-bool DetachedProgramStarter::startDetached(const QString& program, const QStringList& arguments,
-                                           const QString& workingFolder)
+StartResult DetachedProgramStarter::start(const QString& program, const QStringList& arguments,
+                                          const QString& workingFolder)
 {
-    return QProcess::startDetached(program, arguments, workingFolder);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    // The instance, unlike the static call, keeps the reason of a failed start.
+    if (process.startDetached())
+        return {true, QString()};
+    return {false, process.errorString()};
 }

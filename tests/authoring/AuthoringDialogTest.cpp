@@ -5,6 +5,7 @@
 #include "authoring/ProjectFile.h"
 #include "authoring/Unit2.h"
 #include "platform/CreateProcess.h"
+#include "platform/ProgramStarter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -296,11 +297,67 @@ TEST_F(AuthoringDialog, AFailedDvdauthorRunIsReportedAndGoesNoFurther)
     form->show();
     click("CheckBox2");
     startAndWait();
-    EXPECT_EQ(MemoLines(memo()).last(), "DVDAuthor return an error");
+    const QString target = work.path() + "/DVD";
+    const QStringList lines = MemoLines(memo());
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(lines.size() - 4), QStringList({"DVDAuthor return an error", "Removed " + target + "/VIDEO_TS",
+                                                        "Removed " + target + "/AUDIO_TS", "Removed " + target}));
     EXPECT_TRUE(memo()->toPlainText().contains("missing.mpg")) << "dvdauthor's own output tells why";
-    EXPECT_FALSE(QFileInfo::exists(work.path() + "/DVD/tamsel.iso"));
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the run made the target, and it went with the failure";
     EXPECT_TRUE(QFileInfo::exists(projectFile()));
     EXPECT_TRUE(starter.starts.isEmpty());
+}
+
+TEST_F(AuthoringDialog, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
+{
+    struct Case {
+        const char* name;
+        QByteArray source;        // what the failing run is given
+        QStringList ownFolders;   // in the target before the run
+    };
+    const QByteArray stream = ReadFile(MakeDvdStream(work.path() + "/film.mpg"));
+    ASSERT_GT(stream.size(), 300000);
+    const QList<Case> cases = {
+        {"a file that is not MPEG", QByteArray(200000, 'x'), {}},
+        {"a damaged MPEG that leaves a partial VOB", stream.left(stream.size() * 3 / 10), {"extras", "AUDIO_TS"}},
+    };
+    for (const Case& c : cases) {
+        const QString folder = work.path() + "/" + QString::number(&c - cases.data());
+        const QString bad = folder + "/bad.mpg";
+        const QString target = folder + "/DVD";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(bad, c.source);
+        for (const QString& own : c.ownFolders) {
+            ASSERT_TRUE(QDir().mkpath(target + "/" + own));
+            WriteFile(target + "/" + own + "/mine.txt", "kept");
+        }
+        const QStringList targetBefore = FolderEntries(target);
+
+        TForm2 dialog(services());
+        dialog.fill({bad, target, "720x576", 0, 0});
+        dialog.show();
+        const auto start = [&] {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("Button4"), Qt::LeftButton);
+            return WaitUntil([&] { return !dialog.dvdauthorRunner().isRunning(); }, 120000);
+        };
+        auto* memo = dialog.findChild<QPlainTextEdit*>("Memo1");
+        ASSERT_TRUE(start()) << c.name;
+        const QStringList lines = MemoLines(memo);
+        const qsizetype failed = lines.indexOf("DVDAuthor return an error");
+        ASSERT_GE(failed, 0) << c.name << "\n" << memo->toPlainText().toStdString();
+        EXPECT_EQ(lines.value(failed + 1), "Removed " + target + "/VIDEO_TS") << c.name;
+        EXPECT_EQ(FolderEntries(target), targetBefore) << c.name;
+        for (const QString& own : c.ownFolders)
+            EXPECT_EQ(ReadFile(target + "/" + own + "/mine.txt"), "kept") << c.name;
+
+        dialog.findChild<QLineEdit*>("Edit1")->setText(work.path() + "/film.mpg");
+        ASSERT_TRUE(start()) << c.name;
+        EXPECT_EQ(MemoLines(memo).last(), "Finish") << c.name << "\n" << memo->toPlainText().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(target + "/VIDEO_TS/VTS_01_1.VOB")) << c.name;
+        for (const QString& own : c.ownFolders)
+            EXPECT_EQ(ReadFile(target + "/" + own + "/mine.txt"), "kept") << c.name;
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << c.name << dialogs.texts().join('|').toStdString();
+    }
 }
 
 TEST_F(AuthoringDialog, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
@@ -328,6 +385,35 @@ TEST_F(AuthoringDialog, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
     EXPECT_EQ(starter.starts.first().program, "burner/burn");
     EXPECT_EQ(starter.starts.first().arguments, QStringList({"-burn", image, "--eject"}));
     EXPECT_EQ(starter.starts.first().workingFolder, "");
+}
+
+TEST_F(AuthoringDialog, ABurnerThatCannotStartIsNamedInTheMemo)
+{
+    // The real starter, with burners that cannot start: nothing runs whatever the case.
+    DetachedProgramStarter realStarter;
+    form = std::make_unique<TForm2>(PlatformServices{dialogs, shutdown, realStarter, programFolder});
+    const QString unexecutable = programFolder + "burner.sh";
+    WriteFile(unexecutable, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    const struct {
+        QString burner;
+        QString reason;
+    } cases[] = {
+        {programFolder + "missing/burner", "No such file or directory"},
+        {unexecutable, "Permission denied"},
+    };
+    prepareRun();
+    click("CheckBox2");
+    for (const auto& c : cases) {
+        WriteFile(programFolder + "burniso.txt", c.burner.toUtf8() + "\n%s\n");
+        QFile::remove(target + "/tamsel.iso");
+        startAndWait();
+        const QString last = MemoLines(memo()).last();
+        EXPECT_TRUE(last.startsWith("Cannot start the burner \"" + c.burner + "\": ")) << last.toStdString();
+        EXPECT_TRUE(last.contains(c.reason)) << last.toStdString();
+        EXPECT_TRUE(memo()->toPlainText().contains("ISO Finish\n" + target + "/tamsel.iso\n" + last));
+    }
+    EXPECT_FALSE(QFileInfo::exists(unexecutable + ".ran"));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(AuthoringDialog, BurnParametersThatAskForANumberFailAfterTheCleanUp)

@@ -3,11 +3,13 @@
 #include "authoring/FileSizeLabel.h"
 #include "authoring/FolderCleanup.h"
 #include "authoring/HandoffValues.h"
+#include "authoring/TargetBeforeRun.h"
 #include "platform/AppError.h"
 
 #include "TestClips.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,6 +22,33 @@ void touch(const QString& name, const QByteArray& contents = "x")
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
     file.write(contents);
+}
+
+// Makes each name under root: a final "/" makes a folder, anything else a file.
+void make(const QString& root, const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (name.endsWith('/')) {
+            ASSERT_TRUE(QDir().mkpath(root + "/" + name)) << name.toStdString();
+        } else {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(root + "/" + name).path()));
+            touch(root + "/" + name);
+        }
+    }
+}
+
+// Everything under root, by names relative to it, folders with a final "/".
+QStringList tree(const QString& root)
+{
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        names << QDir(root).relativeFilePath(path) + (it.fileInfo().isDir() ? "/" : "");
+    }
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -167,4 +196,59 @@ TEST(FolderCleanup, AMaskSelects)
     DeleteMatchingFiles(folder, "*.vob");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({"b.VOB", "c.ifo", "d"}));
     DeleteMatchingFiles(dir.path() + "/missing/", "*.*"); // nothing found, nothing happens
+}
+
+TEST(TargetBeforeRun, AFailedRunLosesWhatItMadeAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        QStringList before; // under the work folder; the target is "DVD"
+        QStringList made;   // by the run
+        QStringList after;
+        QStringList removed;
+    };
+    const QList<Case> cases = {
+        {"the run made the target", {}, {"DVD/VIDEO_TS/VTS_01_1.VOB", "DVD/AUDIO_TS/"}, {},
+         {"DVD/VIDEO_TS", "DVD/AUDIO_TS", "DVD"}},
+        {"folders of the target's own stay",
+         {"DVD/extras/menu.png", "DVD/AUDIO_TS/own.txt"},
+         {"DVD/VIDEO_TS/VTS_01_1.VOB"},
+         {"DVD/", "DVD/AUDIO_TS/", "DVD/AUDIO_TS/own.txt", "DVD/extras/", "DVD/extras/menu.png"},
+         {"DVD/VIDEO_TS"}},
+        {"a target the run made keeps what came from elsewhere",
+         {},
+         {"DVD/VIDEO_TS/", "DVD/AUDIO_TS/", "DVD/other.txt"},
+         {"DVD/", "DVD/other.txt"},
+         {"DVD/VIDEO_TS", "DVD/AUDIO_TS"}},
+        {"a run that made nothing", {"DVD/"}, {}, {"DVD/"}, {}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        make(dir.path(), c.before);
+        const TargetBeforeRun before(dir.path() + "/DVD");
+        make(dir.path(), c.made);
+        const TargetBeforeRun::Removal removal = before.removeWhatTheRunMade();
+        EXPECT_EQ(tree(dir.path()), c.after) << c.name;
+        QStringList removed;
+        for (const QString& path : removal.removed)
+            removed << QDir(dir.path()).relativeFilePath(path);
+        EXPECT_EQ(removed, c.removed) << c.name;
+        EXPECT_TRUE(removal.failed.isEmpty()) << c.name;
+    }
+}
+
+TEST(TargetBeforeRun, ARelativeTargetIsTheOneOfTheStartAndAnEmptyOneIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const TargetBeforeRun relative("DVD/");
+    const TargetBeforeRun empty("");
+    make(dir.path(), {"DVD/VIDEO_TS/VTS_01_1.VOB", "VIDEO_TS/mine.txt", "elsewhere/"});
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/elsewhere"));
+    const TargetBeforeRun::Removal removal = relative.removeWhatTheRunMade();
+    EXPECT_TRUE(empty.removeWhatTheRunMade().removed.isEmpty());
+    QDir::setCurrent(saved);
+    EXPECT_EQ(removal.removed, QStringList({dir.path() + "/DVD/VIDEO_TS", dir.path() + "/DVD"}));
+    EXPECT_EQ(tree(dir.path()), QStringList({"VIDEO_TS/", "VIDEO_TS/mine.txt", "elsewhere/"}));
 }

@@ -265,11 +265,11 @@ const char* const kReportVariable = "TAMSEL_PREVIEW_REPORT";
 // Starts programs for real and keeps a record of each request.
 class RecordingStarter : public DetachedProgramStarter {
 public:
-    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    StartResult start(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
-        const bool started = DetachedProgramStarter::startDetached(program, arguments, workingFolder);
-        records << QStringList{"start", program, workingFolder, started ? "1" : "0"} + arguments;
-        return started;
+        const StartResult result = DetachedProgramStarter::start(program, arguments, workingFolder);
+        records << QStringList{"start", program, workingFolder, result.started ? "1" : "0"} + arguments;
+        return result;
     }
     QList<QStringList> records;
 };

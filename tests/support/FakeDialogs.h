@@ -48,7 +48,7 @@ public:
     int requests = 0;
 };
 
-// Records start requests; answers with startResult.
+// Records start requests; answers with startResult, and with failure as the reason when that is false.
 class FakeStarter : public ProgramStarter {
 public:
     struct Start {
@@ -56,11 +56,12 @@ public:
         QStringList arguments;
         QString workingFolder;
     };
-    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    StartResult start(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
         starts.append({program, arguments, workingFolder});
-        return startResult;
+        return startResult ? StartResult{true, QString()} : StartResult{false, failure};
     }
     QList<Start> starts;
     bool startResult = true;
+    QString failure = QStringLiteral("No such file or directory");
 };
