@@ -23,7 +23,7 @@ void onTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
-void endChildrenAndQuit()
+void endChildrenAndQuit(QSocketNotifier* notifier)
 {
     unsigned char first = 0;
     unsigned char number = 0;
@@ -33,6 +33,8 @@ void endChildrenAndQuit()
     }
     if (first == 0)
         return;
+    // The first signal decides how the program ends.
+    notifier->setEnabled(false);
     LiveProcessGroups::endAll();
     QCoreApplication::exit(128 + first);
 }
@@ -48,7 +50,7 @@ void HandleTerminationSignals()
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, endChildrenAndQuit);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] { endChildrenAndQuit(notifier); });
 
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction previous {};
