@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "platform/SystemShutdown.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -43,6 +44,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
+    // No encoder or authoring tool outlives the program.
+    HandleTerminationSignals();
 
     const QString programFolder = ExecutableFolder();
     std::shared_ptr<const EncoderBackend> encoder;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr qint64 kBlockSize = 1024;
 constexpr int kStartWaitMs = 30000;
-// A child asked to end gets this long to do so before it is killed.
-constexpr int kGraceMs = 2000;
 
 } // namespace
 
@@ -64,7 +62,7 @@ void CreateProcess::Run()
     if (!process.waitForStarted(kStartWaitMs)) {
         const QString reason = process.errorString();
         process.disconnect(this);
-        process.endGroup(kGraceMs);
+        process.endGroup();
         throw AppError(QStringLiteral("Cannot start the program \"%1\": %2").arg(program_, reason));
     }
     child_ = std::move(child);
@@ -104,7 +102,7 @@ void CreateProcess::Stop()
         return;
     Child* child = child_.release();
     child->process.disconnect(this);
-    child->process.endGroup(kGraceMs);
+    child->process.endGroup();
     // Stop may be called from a handler of this very child's output: delete it afterwards.
     QTimer::singleShot(0, [child] { delete child; });
 }

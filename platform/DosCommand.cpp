@@ -6,13 +6,6 @@
 #include <QTimer>
 #include <csignal>
 
-namespace {
-
-// A child asked to end gets this long to do so before it is killed.
-constexpr int kGraceMs = 2000;
-
-} // namespace
-
 struct DosCommand::Run {
     Run(DosCommand* owner, const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
         : process(program, arguments, environment),
@@ -93,7 +86,7 @@ void DosCommand::Stop()
         return;
     const std::unique_ptr<Run> run = std::move(run_);
     run->process.disconnect(this);
-    run->process.endGroup(kGraceMs);
+    run->process.endGroup();
 }
 
 bool DosCommand::waitForEnd(int milliseconds)

@@ -1,8 +1,26 @@
 #include "platform/GroupedProcess.h"
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+namespace {
+
+// Runs in the child between fork and exec: only async-signal-safe calls.
+void prepareChild(pid_t parent)
+{
+    ::setpgid(0, 0);
+    // The backstop for a program killed outright (SIGKILL), when nothing of it runs to end
+    // the group. The signal comes when the thread that started the child ends: the runners
+    // live on the user-interface thread.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have died before the line above took effect.
+    if (::getppid() != parent)
+        ::_exit(127);
+}
+
+} // namespace
 
 GroupedProcess::GroupedProcess(const QString& program, const QStringList& arguments,
                                const QProcessEnvironment& environment)
@@ -11,15 +29,39 @@ GroupedProcess::GroupedProcess(const QString& program, const QStringList& argume
     setProcessEnvironment(environment);
     setProgram(program);
     setArguments(arguments);
-    setChildProcessModifier([] { ::setpgid(0, 0); });
-    // The id is kept: once the child has ended, processId() no longer tells it.
-    connect(this, &QProcess::started, this, [this] { groupId_ = processId(); });
+    setChildProcessModifier([parent = ::getpid()] { prepareChild(parent); });
+    connect(this, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        if (state == QProcess::NotRunning)
+            forgetGroup();
+    });
+}
+
+GroupedProcess::~GroupedProcess()
+{
+    // Nobody listens any more; nothing of the group outlives its process object.
+    blockSignals(true);
+    if (state() != QProcess::NotRunning)
+        endGroup();
+    forgetGroup();
 }
 
 void GroupedProcess::startReading()
 {
     // Nobody writes to the child: it reads an ended input rather than waiting forever.
     start(QIODevice::ReadOnly);
+    if (state() == QProcess::NotRunning)
+        return;
+    groupId_ = processId();
+    LiveProcessGroups::add(static_cast<pid_t>(groupId_));
+    listed_ = true;
+}
+
+void GroupedProcess::forgetGroup()
+{
+    if (!listed_)
+        return;
+    listed_ = false;
+    LiveProcessGroups::remove(static_cast<pid_t>(groupId_));
 }
 
 void GroupedProcess::signalGroup(int signalNumber)
@@ -30,16 +72,12 @@ void GroupedProcess::signalGroup(int signalNumber)
 
 void GroupedProcess::endGroup(int graceMs)
 {
-    if (state() == QProcess::NotRunning) {
-        signalGroup(SIGKILL);
+    if (groupId_ <= 0)
         return;
-    }
-    signalGroup(SIGTERM);
-    if (!waitForFinished(graceMs)) {
-        signalGroup(SIGKILL);
-        kill();
+    EndProcessGroups({static_cast<pid_t>(groupId_)}, graceMs);
+    // The leader has ended by now or been killed: reap it.
+    if (state() != QProcess::NotRunning)
         waitForFinished(graceMs);
-    }
 }
 
 quint32 GroupedProcess::reportedExitCode(int exitCode, QProcess::ExitStatus status)

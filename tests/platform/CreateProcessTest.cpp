@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/CreateProcess.h"
 
+#include "ProcessTable.h"
 #include "TestClips.h"
 
 #include <QFile>
@@ -42,19 +43,6 @@ struct Recorder {
     }
     QList<Event> events;
 };
-
-bool processGone(qint64 pid)
-{
-    if (::kill(static_cast<pid_t>(pid), 0) != 0)
-        return true;
-    // A grandchild whose parent ended may linger as a zombie until it is reaped: it has ended.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && line.mid(close + 2, 1) == "Z";
-}
 
 void runToEnd(CreateProcess& runner, Recorder& recorder)
 {
@@ -188,8 +176,8 @@ TEST(CreateProcess, StoppingEndsTheChildAndWhatItStartedAndReportsNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const qint64 grandchild = file.readAll().trimmed().toLongLong();
     ASSERT_GT(grandchild, 0);
-    EXPECT_TRUE(processGone(child));
-    EXPECT_TRUE(WaitUntil([&] { return processGone(grandchild); }, 10000));
+    EXPECT_TRUE(ProcessEnded(child));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(grandchild); }, 10000));
 }
 
 TEST(CreateProcess, RunsAgainAfterAnEndWithAFreshLine)
