@@ -151,9 +151,11 @@ TEST_F(Installed, AppStreamMetadataPassesAppstreamcli)
     const QString metainfo = prefix() + "share/metainfo/" + kAppId + ".metainfo.xml";
     EXPECT_TRUE(readText(metainfo).contains("<release version=\"" TAMSEL_VERSION "\""));
     QString output;
-    EXPECT_EQ(RunProgram("appstreamcli", {"validate", "--no-net", "--strict", metainfo}, &output), 0) << output.toStdString();
+    EXPECT_EQ(RunProgram("appstreamcli", {"validate", "--no-net", "--strict", metainfo}, &output), 0)
+        << output.toStdString();
     // The whole tree: the metadata, its desktop entry and its icon together.
-    EXPECT_EQ(RunProgram("appstreamcli", {"validate-tree", "--no-net", "--strict", root()}, &output), 0) << output.toStdString();
+    EXPECT_EQ(RunProgram("appstreamcli", {"validate-tree", "--no-net", "--strict", root()}, &output), 0)
+        << output.toStdString();
 }
 
 TEST_F(Installed, InstalledProgramAnswersVersionAndHelp)
@@ -209,7 +211,8 @@ TEST_F(DebianPackage, DescribesItself)
     EXPECT_TRUE(QRegularExpression("^[^<>]+ <[^@ ]+@[^> ]+>$").match(field("Maintainer")).hasMatch())
         << field("Maintainer").toStdString();
     EXPECT_TRUE(field("Homepage").startsWith("https://"));
-    EXPECT_TRUE(field("Description").startsWith("turn a video file into a DVD\n")) << field("Description").toStdString();
+    const QString description = field("Description");
+    EXPECT_TRUE(description.startsWith("turn a video file into a DVD\n")) << description.toStdString();
 }
 
 TEST_F(DebianPackage, DependsOnWhatTheProgramRunsAndLoads)
