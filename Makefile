@@ -1,8 +1,11 @@
 # Two entry points: `make run` builds and starts Tamsel, `make test` builds and runs every test.
+# `make install PREFIX=...` installs it (DESTDIR=... stages the install elsewhere), and
+# `make package` builds its Debian package in the build folder.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test install package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,6 +21,12 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

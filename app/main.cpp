@@ -7,6 +7,8 @@
 #include "platform/SystemShutdown.h"
 #include "platform/TerminationSignals.h"
 
+#include "BuildInfo.h"
+
 #include <QApplication>
 #include <cstdio>
 
@@ -36,9 +38,14 @@ std::optional<QString> environmentValue(const char* name)
 
 int main(int argc, char* argv[])
 {
-    // Help needs no display, so it is answered before the window system starts.
-    if (AsksForHelp(rawArguments(argc, argv))) {
+    // Answers that need no display come before the window system starts.
+    const QStringList arguments = rawArguments(argc, argv);
+    if (AsksForHelp(arguments)) {
         print(stdout, UsageText());
+        return 0;
+    }
+    if (AsksForVersion(arguments)) {
+        print(stdout, VersionText());
         return 0;
     }
 
@@ -46,6 +53,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
     // No encoder or authoring tool outlives the program.
     HandleTerminationSignals();
+    // Lets a Wayland desktop match the window to the installed entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(TAMSEL_APP_ID));
 
     const QString programFolder = ExecutableFolder();
     std::shared_ptr<const EncoderBackend> encoder;

@@ -23,3 +23,10 @@ QString ProjectFolder(const QString& programFolder)
     QDir().mkpath(own);
     return own + QLatin1Char('/');
 }
+
+QString UserConfigFolder()
+{
+    // A fixed name, not the application's: the folder must not depend on how the program was
+    // started or on its executable's name.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tamsel/");
+}

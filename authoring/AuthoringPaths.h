@@ -15,3 +15,7 @@ QString DefaultTarget(const QString& sourceFile);
 // written to; otherwise, as for an installed program, the user's own application-data
 // folder, created when missing.
 QString ProjectFolder(const QString& programFolder);
+
+// The user's own configuration folder of the program, with its final "/":
+// $XDG_CONFIG_HOME/Tamsel/, or ~/.config/Tamsel/ when that is not set.
+QString UserConfigFolder();

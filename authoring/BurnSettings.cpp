@@ -1,5 +1,6 @@
 #include "authoring/BurnSettings.h"
 
+#include "authoring/AuthoringPaths.h"
 #include "platform/AppError.h"
 
 #include <QFile>
@@ -61,8 +62,15 @@ BurnSettings ParseBurnSettings(const QByteArray& contents, const QString& progra
     return {ExpandProgramFiles(first, programFilesFolder), second};
 }
 
-void ReadBurnSettings(const QString& fileName, const QString& programFilesFolder, BurnSettings& settings)
+QString BurnSettingsFileToRead(const QString& programFolderFile)
 {
+    const QString userFile = UserConfigFolder() + kBurnSettingsFileName;
+    return QFileInfo::exists(userFile) ? userFile : programFolderFile;
+}
+
+void ReadBurnSettings(const QString& programFolderFile, const QString& programFilesFolder, BurnSettings& settings)
+{
+    const QString fileName = BurnSettingsFileToRead(programFolderFile);
     if (!QFileInfo::exists(fileName))
         return;
     QFile file(fileName);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The name of the burn settings file in the program's folder.
+// The name of the burn settings file, in the user's configuration folder or the program's folder.
 inline const QString kBurnSettingsFileName = QStringLiteral("burniso.txt");
 
 // The burner named by the burn settings file: its program and its parameter template, in
@@ -26,6 +26,11 @@ QString ExpandProgramFiles(const QString& line, const QString& programFilesFolde
 // empty), read as the system's 8-bit text.
 BurnSettings ParseBurnSettings(const QByteArray& contents, const QString& programFilesFolder);
 
-// Reads the file into settings. No file leaves settings as they are; a file that exists but
-// cannot be read throws AppError.
-void ReadBurnSettings(const QString& fileName, const QString& programFilesFolder, BurnSettings& settings);
+// The burn settings file to read: the one in the user's configuration folder (UserConfigFolder)
+// when it exists, so that an installed program can be set up without writing beside it; else
+// programFolderFile, the one in the program's folder.
+QString BurnSettingsFileToRead(const QString& programFolderFile);
+
+// Reads the burn settings file (BurnSettingsFileToRead) into settings. No file leaves settings
+// as they are; a file that exists but cannot be read throws AppError.
+void ReadBurnSettings(const QString& programFolderFile, const QString& programFilesFolder, BurnSettings& settings);

@@ -5,9 +5,33 @@
 #include "platform/AppError.h"
 #include "platform/ProgramFolder.h"
 
+#include "BuildInfo.h"
+
 namespace {
 
 const QString kEncoderOption = QStringLiteral("--encoder");
+
+bool isHelpOption(const QString& arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
+
+bool isVersionOption(const QString& arg)
+{
+    return arg == QLatin1String("--version");
+}
+
+// Whether an option is given before "--", the end of options; arguments[0] is the program.
+bool hasOption(const QStringList& arguments, bool (*isOption)(const QString&))
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return false;
+        if (isOption(arguments[i]))
+            return true;
+    }
+    return false;
+}
 
 EncoderKind kindNamed(const QString& name, const QString& source)
 {
@@ -27,13 +51,12 @@ QString EncoderKindName(EncoderKind kind)
 
 bool AsksForHelp(const QStringList& arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            return false;
-        if (arguments[i] == QLatin1String("--help") || arguments[i] == QLatin1String("-h"))
-            return true;
-    }
-    return false;
+    return hasOption(arguments, isHelpOption);
+}
+
+bool AsksForVersion(const QStringList& arguments)
+{
+    return hasOption(arguments, isVersionOption);
 }
 
 StartOptions ParseStartOptions(const QStringList& arguments)
@@ -41,8 +64,10 @@ StartOptions ParseStartOptions(const QStringList& arguments)
     StartOptions options;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+        if (isHelpOption(arg)) {
             options.help = true;
+        } else if (isVersionOption(arg)) {
+            options.version = true;
         } else if (arg.startsWith(kEncoderOption + QLatin1Char('='))) {
             options.encoder = arg.mid(kEncoderOption.size() + 1);
         } else if (arg == kEncoderOption) {
@@ -61,19 +86,25 @@ StartOptions ParseStartOptions(const QStringList& arguments)
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: tamsel [--encoder=ffmpeg|mencoder] [--help]\n"
+        "Usage: tamsel [--encoder=ffmpeg|mencoder] [--help] [--version]\n"
         "\n"
         "Turns a video file into a DVD.\n"
         "\n"
         "Options:\n"
         "  --encoder=NAME  the encoder for conversion and preview: ffmpeg or mencoder\n"
         "  -h, --help      show this text and exit\n"
+        "  --version       show the program's version and exit\n"
         "\n"
         "Environment:\n"
         "  TAMSEL_ENCODER  the encoder when --encoder is not given: ffmpeg or mencoder\n"
         "\n"
         "Without either, a mencoder in the program's own folder is used; otherwise ffmpeg\n"
         "when it is found (the program's folder, then PATH); otherwise mencoder.\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("Tamsel %1\n").arg(QLatin1String(TAMSEL_VERSION));
 }
 
 EncoderKind ChooseEncoder(const std::optional<QString>& option, const std::optional<QString>& environment,

@@ -15,6 +15,7 @@ QString EncoderKindName(EncoderKind kind);
 // What the program was started with.
 struct StartOptions {
     bool help = false;
+    bool version = false;
     std::optional<QString> encoder; // the value of --encoder
 };
 
@@ -26,8 +27,14 @@ StartOptions ParseStartOptions(const QStringList& arguments);
 // needed, so that help works on a terminal without a display.
 bool AsksForHelp(const QStringList& arguments);
 
+// Whether --version is among the arguments: answered, like help, without a display.
+bool AsksForVersion(const QStringList& arguments);
+
 // What --help prints.
 QString UsageText();
+
+// What --version prints: "Tamsel" and the version the program was built as.
+QString VersionText();
 
 // The encoder to use. The option wins over the environment variable TAMSEL_ENCODER (empty
 // counts as not set); either must name "ffmpeg" or "mencoder". Without either: the mencoder

@@ -10,6 +10,7 @@ packages=(
   ffmpeg mencoder mplayer
   dvdauthor genisoimage
   libgtest-dev xvfb xauth
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -1,9 +1,12 @@
+#include "authoring/AuthoringPaths.h"
 #include "authoring/BurnSettings.h"
 #include "authoring/BurnerArguments.h"
 #include "authoring/ShellWords.h"
 #include "platform/AppError.h"
 
+#include "AuthoringTestSupport.h"
 #include "TestClips.h"
+#include "tests/platform/ScopedVariable.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,7 @@ TEST(BurnSettings, TheMissingProgramFilesFolderLeavesARelativeName)
 TEST(BurnSettings, ReadingAFile)
 {
     QTemporaryDir dir;
+    const ScopedVariable config{"XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config"))};
     const QString name = dir.filePath("burniso.txt");
     BurnSettings settings{"earlier", "earlier %s"};
 
@@ -75,6 +79,36 @@ TEST(BurnSettings, ReadingAFile)
     ASSERT_TRUE(QDir().mkdir(name)); // exists, but cannot be read as a file
     EXPECT_THROW(ReadBurnSettings(name, QString(), settings), AppError);
     EXPECT_EQ(settings.program, "/usr/bin/burner");
+}
+
+TEST(BurnSettings, TheUsersOwnFileComesBeforeTheOneBesideTheProgram)
+{
+    QTemporaryDir dir;
+    const ScopedVariable config{"XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config"))};
+    const QString userFile = dir.filePath("config/Tamsel/burniso.txt");
+    const QString programFile = dir.filePath("burniso.txt");
+    EXPECT_EQ(UserConfigFolder(), dir.filePath("config/Tamsel/"));
+
+    BurnSettings settings;
+    ReadBurnSettings(programFile, QString(), settings); // neither file: nothing read
+    EXPECT_EQ(settings.program, "");
+
+    WriteFile(programFile, "/opt/beside/burn\n%s\n");
+    EXPECT_EQ(BurnSettingsFileToRead(programFile), programFile);
+    ReadBurnSettings(programFile, QString(), settings);
+    EXPECT_EQ(settings.program, "/opt/beside/burn");
+
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config/Tamsel")));
+    WriteFile(userFile, "/home/user/burn\n-v \"%s\"\n");
+    EXPECT_EQ(BurnSettingsFileToRead(programFile), userFile);
+    ReadBurnSettings(programFile, QString(), settings);
+    EXPECT_EQ(settings.program, "/home/user/burn");
+    EXPECT_EQ(settings.params, "-v \"%s\"");
+
+    // Without XDG_CONFIG_HOME the folder is the one under the home folder.
+    const ScopedVariable home{"HOME", QFile::encodeName(dir.filePath("home"))};
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(UserConfigFolder(), dir.filePath("home/.config/Tamsel/"));
 }
 
 TEST(ShellWords, SplitsAsAShellWouldWithoutExpanding)

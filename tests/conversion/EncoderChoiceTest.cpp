@@ -126,6 +126,19 @@ TEST(EncoderChoice, HelpIsFoundBeforeAnythingElseIsRead)
     EXPECT_TRUE(usage.contains("--help"));
 }
 
+TEST(EncoderChoice, VersionIsAnsweredLikeHelp)
+{
+    EXPECT_TRUE(AsksForVersion({"tamsel", "--version"}));
+    EXPECT_TRUE(AsksForVersion({"tamsel", "--encoder=ffmpeg", "--version"}));
+    EXPECT_FALSE(AsksForVersion({"tamsel", "--encoder=ffmpeg"}));
+    EXPECT_FALSE(AsksForVersion({"tamsel", "-v"}));
+    EXPECT_FALSE(AsksForVersion({"tamsel", "--", "--version"}));
+    EXPECT_TRUE(ParseStartOptions({"tamsel", "--version"}).version);
+    EXPECT_FALSE(ParseStartOptions({"tamsel", "--help"}).version);
+    EXPECT_EQ(VersionText(), "Tamsel 1.3.4\n"); // the version of project() in CMakeLists.txt
+    EXPECT_TRUE(UsageText().contains("--version"));
+}
+
 TEST(EncoderChoice, LooksInTheProgramFolderThenAlongPath)
 {
     QTemporaryDir programFolder;
