@@ -2,7 +2,7 @@
 
 #include "authoring/BurnSettings.h"
 #include "authoring/HandoffValues.h"
-#include "platform/PlatformServices.h"
+#include "windows/PlatformServices.h"
 
 #include <QDialog>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "TestClips.h"
-#include "platform/PlatformServices.h"
+#include "windows/PlatformServices.h"
 
 #include <QApplication>
 #include <QDir>
