@@ -1,10 +1,10 @@
 #include "conversion/EncoderChoice.h"
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 #include "platform/AppError.h"
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
-#include "platform/SystemShutdown.h"
+#include "windows/SystemShutdown.h"
 #include "platform/TerminationSignals.h"
 
 #include "BuildInfo.h"

@@ -5,11 +5,11 @@
 
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
-#include "conversion/Unit1.h"
-#include "platform/Dialogs.h"
+#include "windows/Unit1.h"
+#include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/ProgramStarter.h"
-#include "platform/SystemShutdown.h"
+#include "windows/SystemShutdown.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "platform/DosCommand.h"
 
-#include "platform/Dialogs.h"
 #include "platform/GroupedProcess.h"
 
 #include <QTimer>
@@ -17,8 +16,7 @@ struct DosCommand::Run {
     LineSplitter splitter;
 };
 
-DosCommand::DosCommand(Dialogs& dialogs, QWidget* owner, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), owner_(owner)
+DosCommand::DosCommand(QObject* parent) : QObject(parent)
 {
 }
 
@@ -42,7 +40,7 @@ void DosCommand::Execute()
 {
     if (run_) {
         Stop();
-        emit Terminated(StillActive);
+        emit Terminated(StillActive, QString());
     }
 
     run_ = std::make_unique<Run>(this, program_, arguments_, environment_);
@@ -57,13 +55,12 @@ void DosCommand::Execute()
     connect(&process, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        dialogs_.showError(owner_, QStringLiteral("A required Program doesn't exist."));
-        finishRun(run, NotStarted);
+        finishRun(run, NotStarted, QStringLiteral("A required Program doesn't exist."));
     });
     process.startReading();
 }
 
-void DosCommand::finishRun(Run* run, quint32 exitCode)
+void DosCommand::finishRun(Run* run, quint32 exitCode, const QString& notStartedReason)
 {
     if (run_.get() != run)
         return;
@@ -71,7 +68,7 @@ void DosCommand::finishRun(Run* run, quint32 exitCode)
     run_.release();
     run->process.disconnect(this);
     QTimer::singleShot(0, [run] { delete run; });
-    emit Terminated(exitCode);
+    emit Terminated(exitCode, notStartedReason);
 }
 
 void DosCommand::Interrupt()

@@ -8,9 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-class Dialogs;
-class QWidget;
-
 // Runs one command for the main window: the child in a process group of its own, its
 // standard output and error joined, reported as lines and then its end. Everything is
 // reported on the thread that owns the runner, in order.
@@ -22,15 +19,14 @@ public:
     // What a reported end carries when the child could not be started.
     static constexpr quint32 NotStarted = 0xFFFFFFFFu;
 
-    DosCommand(Dialogs& dialogs, QWidget* owner, QObject* parent = nullptr);
+    explicit DosCommand(QObject* parent = nullptr);
     ~DosCommand() override;
 
     void setCommand(const QString& program, const QStringList& arguments);
     void setEnvironment(const QProcessEnvironment& environment) { environment_ = environment; }
 
     // Starts the command. A child that still runs is ended first and its end reported with
-    // StillActive; a child that cannot be started shows "A required Program doesn't exist."
-    // and reports an end with NotStarted.
+    // StillActive; a child that cannot be started reports an end with NotStarted and the reason.
     void Execute();
 
     bool isRunning() const;
@@ -43,14 +39,13 @@ public:
 
 signals:
     void NewLine(const QString& line, LineSplitter::Kind kind);
-    void Terminated(quint32 exitCode);
+    // notStartedReason is empty unless the child could not be started.
+    void Terminated(quint32 exitCode, const QString& notStartedReason);
 
 private:
     struct Run;
-    void finishRun(Run* run, quint32 exitCode);
+    void finishRun(Run* run, quint32 exitCode, const QString& notStartedReason = QString());
 
-    Dialogs& dialogs_;
-    QWidget* owner_;
     QString program_;
     QStringList arguments_;
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();

@@ -4,8 +4,7 @@
 #include "authoring/ShellWords.h"
 #include "platform/AppError.h"
 
-#include "AuthoringTestSupport.h"
-#include "TestClips.h"
+#include "TestFiles.h"
 #include "tests/platform/ScopedVariable.h"
 
 #include <QDir>

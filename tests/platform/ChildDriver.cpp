@@ -7,7 +7,6 @@
 // Everything the child writes is passed on to standard output, one line at a time.
 
 #include "platform/CreateProcess.h"
-#include "platform/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/TerminationSignals.h"
 
@@ -42,8 +41,7 @@ int main(int argc, char* argv[])
 
     QWidget window;
     window.show();
-    QtDialogs dialogs;
-    DosCommand dosCommand(dialogs, &window);
+    DosCommand dosCommand;
     CreateProcess createProcess;
     if (arguments[1] == QLatin1String("dos")) {
         QObject::connect(&dosCommand, &DosCommand::NewLine, [](const QString& line, LineSplitter::Kind kind) {

@@ -1,10 +1,8 @@
 #include "platform/DosCommand.h"
 
-#include "FakeDialogs.h"
 #include "TestClips.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -12,18 +10,20 @@ namespace {
 
 // Runs a small shell script as the child and records what the runner reports.
 struct RunnerProbe {
-    FakeDialogs dialogs;
-    QWidget owner;
-    DosCommand runner{dialogs, &owner};
+    DosCommand runner;
     QStringList lines;
     QList<quint32> ends;
+    QStringList notStartedReasons;
 
     RunnerProbe()
     {
         QObject::connect(&runner, &DosCommand::NewLine, [this](const QString& line, LineSplitter::Kind kind) {
             lines << (kind == LineSplitter::Kind::EntireLine ? QStringLiteral("E:") : QStringLiteral("B:")) + line;
         });
-        QObject::connect(&runner, &DosCommand::Terminated, [this](quint32 code) { ends << code; });
+        QObject::connect(&runner, &DosCommand::Terminated, [this](quint32 code, const QString& notStarted) {
+            ends << code;
+            notStartedReasons << notStarted;
+        });
     }
 
     void run(const QString& script)
@@ -72,15 +72,14 @@ TEST(DosCommand, ChildEndedBySignalReportsWhatAShellWould)
     EXPECT_EQ(probe.ends, QList<quint32>{128u + SIGTERM});
 }
 
-TEST(DosCommand, ProgramThatCannotStartShowsTheBoxAndEndsWithAFailure)
+TEST(DosCommand, ProgramThatCannotStartEndsWithAFailureAndItsReason)
 {
     RunnerProbe probe;
     probe.runner.setCommand(QStringLiteral("/nonexistent/encoder"), {});
     probe.runner.Execute();
     ASSERT_TRUE(probe.waitForEnds(1));
-    EXPECT_EQ(probe.dialogs.errors(), QStringList{"A required Program doesn't exist."});
-    ASSERT_EQ(probe.ends.size(), 1);
-    EXPECT_NE(probe.ends.first(), 0u);
+    EXPECT_EQ(probe.notStartedReasons, QStringList{"A required Program doesn't exist."});
+    EXPECT_EQ(probe.ends, QList<quint32>{DosCommand::NotStarted});
 }
 
 TEST(DosCommand, StartingAgainEndsTheOldChildAndReportsStillActive)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "platform/ProgramStarter.h"
-#include "platform/SystemShutdown.h"
+#include "windows/SystemShutdown.h"
 #include "QtPrinting.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/MencoderBackend.h"
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 #include "FakeDialogs.h"
 
 #include <QTemporaryDir>

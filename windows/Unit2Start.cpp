@@ -1,11 +1,11 @@
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
 #include "authoring/ProjectFile.h"
 #include "authoring/TargetBeforeRun.h"
 #include "platform/CreateProcess.h"
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "ui_Unit2.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
 #include "authoring/HandoffValues.h"
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 
 void TForm1::Memo1DblClick()
 {

@@ -1,10 +1,10 @@
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/BurnerArguments.h"
 #include "authoring/FolderCleanup.h"
 #include "platform/CreateProcess.h"
-#include "platform/MemoLines.h"
+#include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "ui_Unit2.h"

@@ -1,14 +1,14 @@
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 
 #include "authoring/AuthoringPaths.h"
 #include "authoring/FileSizeLabel.h"
 #include "platform/AppError.h"
 #include "platform/CreateProcess.h"
-#include "platform/Dialogs.h"
-#include "platform/HandlerGuard.h"
-#include "platform/MemoLines.h"
+#include "windows/Dialogs.h"
+#include "windows/HandlerGuard.h"
+#include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
-#include "platform/WindowLook.h"
+#include "windows/WindowLook.h"
 #include "ui_Unit2.h"
 
 #include <QFile>

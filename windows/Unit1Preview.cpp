@@ -1,8 +1,8 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
 #include "conversion/PreviewFile.h"
 #include "platform/AssociatedProgram.h"
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"

@@ -1,4 +1,4 @@
-#include "platform/SystemShutdown.h"
+#include "windows/SystemShutdown.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>

@@ -1,8 +1,8 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
 #include "conversion/ProbeArithmetic.h"
 #include "mediainfo/MediaInfoDll.h"
-#include "platform/MemoLines.h"
+#include "windows/MemoLines.h"
 #include "platform/StrictNumbers.h"
 #include "ui_Unit1.h"
 

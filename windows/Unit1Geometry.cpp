@@ -1,4 +1,4 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
 #include "conversion/ScaleGeometry.h"
 #include "ui_Unit1.h"

@@ -3,7 +3,7 @@
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/ProjectFile.h"
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 #include "platform/CreateProcess.h"
 #include "platform/ProgramStarter.h"
 

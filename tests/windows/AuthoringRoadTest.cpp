@@ -1,9 +1,9 @@
 #include "AuthoringTestSupport.h"
 #include "FakeDialogs.h"
 
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 #include "conversion/FfmpegBackend.h"
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 #include "platform/ProgramStarter.h"
 
 #include <QCheckBox>

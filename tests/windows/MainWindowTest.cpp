@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "platform/SpinEdit.h"
+#include "windows/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

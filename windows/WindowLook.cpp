@@ -1,4 +1,4 @@
-#include "platform/WindowLook.h"
+#include "windows/WindowLook.h"
 
 #include <QCheckBox>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "authoring/BurnSettings.h"
 #include "authoring/HandoffValues.h"
 #include "authoring/TargetBeforeRun.h"
-#include "platform/PlatformServices.h"
+#include "windows/PlatformServices.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/MemoLines.h"
+#include "windows/MemoLines.h"
 
 #include <QPlainTextEdit>
 #include <QTextLayout>

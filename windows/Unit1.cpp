@@ -1,11 +1,11 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
-#include "platform/HandlerGuard.h"
-#include "platform/MemoLines.h"
-#include "platform/SpinEdit.h"
-#include "platform/WindowLook.h"
+#include "windows/HandlerGuard.h"
+#include "windows/MemoLines.h"
+#include "windows/SpinEdit.h"
+#include "windows/WindowLook.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -36,9 +36,9 @@ TForm1::TForm1(PlatformServices services, std::shared_ptr<const EncoderBackend> 
     ui->threads->setValueChecked(1);
     ui->Button4->hide();
 
-    DosCommand1 = new DosCommand(services_.dialogs, this, this);
+    DosCommand1 = new DosCommand(this);
     DosCommand1->setObjectName(QStringLiteral("DosCommand1"));
-    DosCommand2 = new DosCommand(services_.dialogs, this, this);
+    DosCommand2 = new DosCommand(this);
     DosCommand2->setObjectName(QStringLiteral("DosCommand2"));
     connectHandlers();
 }
@@ -77,8 +77,11 @@ void TForm1::connectHandlers()
             } catch (const std::exception&) {
             }
         });
-        connect(runner, &DosCommand::Terminated, this,
-                [this, terminated](quint32 code) { guarded([this, terminated, code] { (this->*terminated)(code); }); });
+        connect(runner, &DosCommand::Terminated, this, [this, terminated](quint32 code, const QString& notStarted) {
+            if (!notStarted.isEmpty())
+                services_.dialogs.showError(this, notStarted);
+            guarded([this, terminated, code] { (this->*terminated)(code); });
+        });
     };
     onRunner(DosCommand1, &TForm1::DosCommand1NewLine, &TForm1::DosCommand1Terminated);
     onRunner(DosCommand2, &TForm1::DosCommand2NewLine, &TForm1::DosCommand2Terminated);

@@ -3,7 +3,7 @@
 #include "conversion/EncodeSettings.h"
 #include "conversion/EncoderCommand.h"
 #include "platform/LineSplitter.h"
-#include "platform/PlatformServices.h"
+#include "windows/PlatformServices.h"
 
 #include <QWidget>
 #include <memory>

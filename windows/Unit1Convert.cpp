@@ -1,9 +1,9 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/StrictNumbers.h"
-#include "platform/SystemShutdown.h"
+#include "windows/SystemShutdown.h"
 #include "ui_Unit1.h"
 
 #include <QFileInfo>

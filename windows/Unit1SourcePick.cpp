@@ -1,7 +1,7 @@
-#include "conversion/Unit1.h"
+#include "windows/Unit1.h"
 
 #include "conversion/OutputName.h"
-#include "platform/Dialogs.h"
+#include "windows/Dialogs.h"
 #include "ui_Unit1.h"
 
 void TForm1::Button1Click()

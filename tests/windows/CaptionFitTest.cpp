@@ -1,6 +1,6 @@
 // Every caption of both windows must be readable in full at the controls' fixed places and sizes.
 #include "MainWindowHarness.h"
-#include "authoring/Unit2.h"
+#include "windows/Unit2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
