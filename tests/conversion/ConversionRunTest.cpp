@@ -201,8 +201,8 @@ TEST_F(ConversionRun, ShutdownOnlyAfterAConversionThatEndedWell)
         h->find<QCheckBox>("CheckBox1")->setChecked(true);
         ModalCloser closer;
         clickStart();
-        ASSERT_TRUE(WaitUntil([this] { return h->shutdown.requests > 0 || memoText().contains("Finish with"); }, 10000))
-            << c.name;
+        const auto ended = [this] { return h->shutdown.requests > 0 || memoText().contains("Finish with"); };
+        ASSERT_TRUE(WaitUntil(ended, 10000)) << c.name;
         QTest::qWait(100);
         if (c.memoEnd.isEmpty()) {
             EXPECT_EQ(h->shutdown.requests, 1) << c.name;
@@ -227,14 +227,14 @@ TEST_F(ConversionRun, TargetThatIsTheSourceIsRefusedHoweverItIsSpelt)
     }
     ASSERT_TRUE(QDir(work.path()).mkdir("sub"));
     ASSERT_TRUE(QFile::link(source, work.path() + "/symlink.mpg"));
-    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(work.path() + "/hardlink.mpg").constData()),
-              0);
+    const QString hardLink = work.path() + "/hardlink.mpg";
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(hardLink).constData()), 0);
     const QStringList spellings = {source,
                                    work.path() + "//src.mp4",
                                    work.path() + "/./src.mp4",
                                    work.path() + "/sub/../src.mp4",
                                    work.path() + "/symlink.mpg",
-                                   work.path() + "/hardlink.mpg"};
+                                   hardLink};
     for (const QString& target : spellings) {
         makeWindow(writeFakeEncoder(work.path(), 0, true));
         edit("Edit1")->setText(source);

@@ -245,9 +245,9 @@ TEST_F(Preview, AFailedEncodeStartsNoPlayerAndSaysWhy)
         EXPECT_TRUE(h->starter.starts.isEmpty()) << c.name;
         EXPECT_EQ(memoText().split('\n').last(), "Can not preview. " + c.reason) << c.name;
         EXPECT_FALSE(QFileInfo::exists(expectedPreviewFile())) << c.name;
-        const QStringList expectedBoxes =
-            c.encoder == work.filePath("no-such-encoder") ? QStringList{"A required Program doesn't exist."} : QStringList{};
-        EXPECT_EQ(h->dialogs.texts(), expectedBoxes) << c.name;
+        const bool encoderMissing = c.encoder == work.filePath("no-such-encoder");
+        EXPECT_EQ(h->dialogs.texts(), encoderMissing ? QStringList{"A required Program doesn't exist."} : QStringList{})
+            << c.name;
     }
 }
 
