@@ -2,6 +2,7 @@
 
 #include "conversion/EncodeSettings.h"
 #include "conversion/EncoderCommand.h"
+#include "conversion/PlayTime.h"
 #include "platform/LineSplitter.h"
 #include "windows/PlatformServices.h"
 
@@ -76,6 +77,8 @@ private:
     // The settings of the conversion that runs, and how its progress is read.
     EncodeSettings runningConversion_;
     std::unique_ptr<ProgressReader> conversionProgress_;
+    // What the last probe read of its source's length, to judge a conversion's result by.
+    ProbedPlayTime probedPlayTime_;
     // The preview's own output file, kept apart from the conversion's target.
     QString previewFile_;
 };

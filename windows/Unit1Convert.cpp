@@ -1,16 +1,35 @@
 #include "windows/Unit1.h"
 
+#include "conversion/EncoderResult.h"
+#include "conversion/OutputName.h"
+#include "conversion/SameFile.h"
 #include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/StrictNumbers.h"
 #include "windows/SystemShutdown.h"
 #include "ui_Unit1.h"
 
-#include <QFileInfo>
-
 namespace {
 
 const QString kDescription = QStringLiteral("Description");
+
+// Whether the encoder may write the target: never over its own source, and over another
+// file only when the user says so. The encoder itself overwrites without asking.
+bool MayWriteTarget(Dialogs& dialogs, QWidget* owner, const EncodeSettings& settings)
+{
+    if (IsSameFile(settings.sourceFile, settings.outputFile)) {
+        dialogs.showMessage(owner, kDescription,
+                            QStringLiteral("The target is the source file itself:\r\n%1\r\nChoose another target.")
+                                .arg(settings.outputFile),
+                            Dialogs::Icon::Warning);
+        return false;
+    }
+    return !IsExistingFile(settings.outputFile)
+        || dialogs.askYesNo(owner, kDescription,
+                            QStringLiteral("The target file already exists:\r\n%1\r\nOverwrite it?")
+                                .arg(settings.outputFile),
+                            Dialogs::Icon::Warning);
+}
 
 } // namespace
 
@@ -38,6 +57,8 @@ void TForm1::Button3Click()
 
     const EncodeSettings settings = CurrentSettings();
     const EncoderCommand command = encoder_->conversion(settings);
+    if (!MayWriteTarget(services_.dialogs, this, settings))
+        return;
     ui->Button4->show();
     runningConversion_ = settings;
     conversionProgress_ = encoder_->progressReader();
@@ -59,18 +80,21 @@ void TForm1::DosCommand1Terminated(quint32 exitCode)
     ui->Button4->hide();
     ui->Gauge1->setValue(0);
     conversionProgress_.reset();
-    if (ui->CheckBox1->isChecked()) {
+    const ConversionVerdict verdict = JudgeConversion(exitCode, runningConversion_.outputFile,
+                                                      runningConversion_.sourceFile, probedPlayTime_);
+    const bool shutdownAsked = ui->CheckBox1->isChecked();
+    if (shutdownAsked && verdict.succeeded) {
         services_.shutdown.powerOff();
         close();
         return;
     }
     AddMemoLine(QStringLiteral("Finish with exitcode: %1").arg(exitCode));
-    if (exitCode != 0)
-        return;
-    // An encoder that refuses its options may still end with 0; only a written file counts.
-    const QFileInfo output(runningConversion_.outputFile);
-    if (!output.isFile() || output.size() == 0) {
-        AddMemoLine(QStringLiteral("The encoder wrote no output file: %1").arg(runningConversion_.outputFile));
+    for (const QString& line : verdict.failureLines)
+        AddMemoLine(line);
+    if (!verdict.succeeded) {
+        // The user comes back to a running machine and needs to know why.
+        if (shutdownAsked)
+            AddMemoLine(QStringLiteral("The computer is not shut down: the conversion failed."));
         return;
     }
     OpenAuthoringAfterConversion(runningConversion_);

@@ -2,9 +2,16 @@
 
 #include "authoring/HandoffValues.h"
 #include "windows/Unit2.h"
+#include "platform/DosCommand.h"
 
 void TForm1::Memo1DblClick()
 {
+    // A modal dialog now would hide Break, and a good end would open a second one.
+    if (DosCommand1->isRunning()) {
+        AddMemoLine(
+            QStringLiteral("The conversion is still running; the DVD authoring can be opened when it has ended."));
+        return;
+    }
     TForm2 form(services_, this);
     form.fill(ValuesOnDemand());
     form.exec();

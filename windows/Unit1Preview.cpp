@@ -1,5 +1,6 @@
 #include "windows/Unit1.h"
 
+#include "conversion/EncoderResult.h"
 #include "conversion/PreviewFile.h"
 #include "platform/AssociatedProgram.h"
 #include "windows/Dialogs.h"
@@ -10,6 +11,12 @@
 #include "ui_Unit1.h"
 
 #include <QFile>
+
+namespace {
+
+const QString kCanNotPreview = QStringLiteral("Can not preview. ");
+
+} // namespace
 
 void TForm1::Button7Click()
 {
@@ -32,12 +39,14 @@ void TForm1::DosCommand2NewLine(const QString& line, LineSplitter::Kind)
     AddMemoLine(line);
 }
 
-void TForm1::DosCommand2Terminated(quint32)
+void TForm1::DosCommand2Terminated(quint32 exitCode)
 {
-    // Played whatever the encoder's exit code: a short or partly written file still shows
-    // what the settings give.
     if (previewFile_.isEmpty())
         return;
+    if (const QString failure = PreviewFailure(exitCode, previewFile_); !failure.isEmpty()) {
+        AddMemoLine(kCanNotPreview + failure);
+        return;
+    }
     const QStringList arguments{previewFile_};
     bool started = false;
     const QString associated = FindAssociatedProgram(previewFile_);
@@ -49,5 +58,5 @@ void TForm1::DosCommand2Terminated(quint32)
         started = !mplayer.isEmpty() && services_.starter.startDetached(mplayer, arguments, services_.programFolder);
     }
     if (!started)
-        services_.dialogs.showMessage(this, QString(), QStringLiteral("Can not preview. "), Dialogs::Icon::None);
+        services_.dialogs.showMessage(this, QString(), kCanNotPreview, Dialogs::Icon::None);
 }

@@ -28,6 +28,7 @@ void TForm1::ProbeSource()
     // probe ends.
     Handle info;
     info.Open(ui->Edit1->text());
+    probedPlayTime_ = {ui->Edit1->text(), PlayTimeMilliseconds(info.Get(Stream_General, QStringLiteral("PlayTime")))};
 
     info.Option(QStringLiteral("Complete"), QString());
     SetMemoText(*ui->Memo1, info.Inform());

@@ -55,6 +55,13 @@ QString MakeClip(const QString& path, const ClipSpec& clip)
     return path;
 }
 
+QString KeepLeadingPart(const QString& path, double share)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.resize(qint64(file.size() * share))) << path.toStdString();
+    return path;
+}
+
 QString MediaFacts(const QString& path)
 {
     QString output;

@@ -23,6 +23,10 @@ struct ClipSpec {
 // fails the current test when ffmpeg does not succeed.
 QString MakeClip(const QString& path, const ClipSpec& clip);
 
+// Cuts a file to the given share of its bytes, as a broken download or a full disk leaves it;
+// returns path.
+QString KeepLeadingPart(const QString& path, double share);
+
 // Runs a program to its end; returns its exit code (-1 when it could not run) and its joined output.
 int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
                int timeoutMs = 120000);

@@ -10,12 +10,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,18 +179,192 @@ TEST_F(ConversionRun, CompletionWritesTheExitCodeUnsigned)
     EXPECT_EQ(h->shutdown.requests, 0);
 }
 
-TEST_F(ConversionRun, ShutdownAfterEveryRunWhenTicked)
+TEST_F(ConversionRun, ShutdownOnlyAfterAConversionThatEndedWell)
 {
-    for (const int exitCode : {0, 1}) {
-        makeWindow(writeFakeEncoder(work.path(), exitCode, true));
+    struct Case {
+        const char* name;
+        int exitCode;
+        bool writesOutput;
+        QStringList memoEnd; // empty: shut down
+    };
+    const QString noShutdown = "The computer is not shut down: the conversion failed.";
+    const QList<Case> cases = {
+        {"ended well", 0, true, {}},
+        {"exit code 1", 1, true, {"done", "Finish with exitcode: 1", noShutdown}},
+        {"no output", 0, false,
+         {"Finish with exitcode: 0", "The encoder wrote no output file: " + work.path() + "/target.mpg", noShutdown}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(work.path() + "/target.mpg");
+        makeWindow(writeFakeEncoder(work.path(), c.exitCode, c.writesOutput));
         h->form.show();
         h->find<QCheckBox>("CheckBox1")->setChecked(true);
+        ModalCloser closer;
         clickStart();
-        ASSERT_TRUE(WaitUntil([this] { return h->shutdown.requests > 0; }, 10000)) << exitCode;
-        EXPECT_EQ(h->shutdown.requests, 1);
-        EXPECT_FALSE(memoText().contains("Finish with exitcode")) << exitCode;
-        EXPECT_FALSE(h->form.isVisible()) << exitCode;
+        const auto ended = [this] { return h->shutdown.requests > 0 || memoText().contains("Finish with"); };
+        ASSERT_TRUE(WaitUntil(ended, 10000)) << c.name;
+        QTest::qWait(100);
+        if (c.memoEnd.isEmpty()) {
+            EXPECT_EQ(h->shutdown.requests, 1) << c.name;
+            EXPECT_FALSE(memoText().contains("Finish with exitcode")) << c.name;
+            EXPECT_FALSE(h->form.isVisible()) << c.name;
+        } else {
+            EXPECT_EQ(h->shutdown.requests, 0) << c.name;
+            EXPECT_EQ(memoLines().mid(memoLines().size() - c.memoEnd.size()), c.memoEnd) << c.name;
+            EXPECT_TRUE(h->form.isVisible()) << c.name;
+        }
+        EXPECT_EQ(closer.closed(), 0) << c.name << ": no hand-off";
     }
+}
+
+TEST_F(ConversionRun, TargetThatIsTheSourceIsRefusedHoweverItIsSpelt)
+{
+    const QString source = work.path() + "/src.mp4";
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's video");
+    }
+    ASSERT_TRUE(QDir(work.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::link(source, work.path() + "/symlink.mpg"));
+    const QString hardLink = work.path() + "/hardlink.mpg";
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QStringList spellings = {source,
+                                   work.path() + "//src.mp4",
+                                   work.path() + "/./src.mp4",
+                                   work.path() + "/sub/../src.mp4",
+                                   work.path() + "/symlink.mpg",
+                                   hardLink};
+    for (const QString& target : spellings) {
+        makeWindow(writeFakeEncoder(work.path(), 0, true));
+        edit("Edit1")->setText(source);
+        edit("Edit2")->setText(target);
+        clickStart();
+        ASSERT_EQ(h->dialogs.shown.size(), 1) << target.toStdString();
+        EXPECT_EQ(h->dialogs.shown[0].kind, "message");
+        EXPECT_EQ(h->dialogs.shown[0].caption, "Description");
+        EXPECT_EQ(h->dialogs.shown[0].text, "The target is the source file itself:\r\n" + target
+                                                + "\r\nChoose another target.");
+        EXPECT_FALSE(h->form.conversionRunner().isRunning()) << target.toStdString();
+        EXPECT_TRUE(breakButton()->isHidden());
+        EXPECT_TRUE(memoText().isEmpty());
+    }
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the user's video");
+}
+
+TEST_F(ConversionRun, ExistingTargetIsOverwrittenOnlyAfterYes)
+{
+    const QString target = work.path() + "/target.mpg";
+    const auto writeTarget = [&] {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier conversion");
+    };
+    const auto targetContents = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    writeTarget();
+    makeWindow(writeFakeEncoder(work.path(), 0, true));
+    ModalCloser closer;
+
+    h->dialogs.answers = {false};
+    clickStart();
+    ASSERT_EQ(h->dialogs.shown.size(), 1);
+    EXPECT_EQ(h->dialogs.shown[0].kind, "question");
+    EXPECT_EQ(h->dialogs.shown[0].caption, "Description");
+    EXPECT_EQ(h->dialogs.shown[0].text, "The target file already exists:\r\n" + target + "\r\nOverwrite it?");
+    EXPECT_FALSE(h->form.conversionRunner().isRunning());
+    EXPECT_TRUE(breakButton()->isHidden());
+    EXPECT_TRUE(memoText().isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(targetContents(), "an earlier conversion");
+
+    h->dialogs.answers = {true};
+    clickStart();
+    EXPECT_EQ(h->dialogs.shown.size(), 2);
+    ASSERT_TRUE(waitForFinish());
+    EXPECT_EQ(targetContents(), "data\n");
+}
+
+TEST_F(ConversionRun, EscapeOnTheOverwriteQuestionStartsNothing)
+{
+    const QString target = work.path() + "/target.mpg";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier conversion");
+    }
+    QtDialogs realBoxes;
+    FakeShutdown shutdown;
+    FakeStarter starter;
+    TForm1 form(PlatformServices{realBoxes, shutdown, starter, work.path() + "/"},
+                std::make_shared<MencoderBackend>(writeFakeEncoder(work.path(), 0, true)));
+    form.findChild<QLineEdit*>("Edit1")->setText(work.path() + "/source.avi");
+    form.findChild<QLineEdit*>("Edit2")->setText(target);
+    form.show();
+
+    QString asked, caption;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            caption = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    escape.start(50);
+    QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    escape.stop();
+
+    EXPECT_EQ(asked, "The target file already exists:\r\n" + target + "\r\nOverwrite it?");
+    EXPECT_EQ(caption, "Description");
+    EXPECT_FALSE(form.conversionRunner().isRunning());
+    EXPECT_TRUE(form.findChild<QPushButton*>("Button4")->isHidden());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "an earlier conversion");
+}
+
+TEST_F(ConversionRun, NameProposedByAPickIsNotAskedAbout)
+{
+    ClipSpec clip;
+    clip.seconds = 1;
+    const QString source = MakeClip(work.path() + "/clip.avi", clip);
+    {
+        QFile earlier(work.path() + "/clip.mpg");
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier conversion");
+    }
+    makeWindow(writeFakeEncoder(work.path(), 0, true));
+    h->dialogs.filesToOpen = {source};
+    QTest::mouseClick(h->find<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_NE(edit("Edit2")->text(), work.path() + "/clip.mpg");
+    ModalCloser closer;
+    clickStart();
+    EXPECT_TRUE(h->dialogs.shown.isEmpty()) << h->dialogs.texts().join('\n').toStdString();
+    ASSERT_TRUE(waitForFinish());
+}
+
+TEST_F(ConversionRun, DoubleClickOnTheMemoWhileConvertingOpensNoDialog)
+{
+    makeWindow(writeFakeEncoder(work.path(), 0, true, 5));
+    h->form.show();
+    ModalCloser closer;
+    clickStart();
+    ASSERT_TRUE(WaitUntil([this] { return gauge()->value() == 5; }, 5000));
+    QTest::mouseDClick(h->find<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+    QTest::qWait(150);
+    EXPECT_EQ(closer.closed(), 0);
+    EXPECT_EQ(memoLines().last(),
+              "The conversion is still running; the DVD authoring can be opened when it has ended.");
+    EXPECT_TRUE(breakButton()->isVisible());
+
+    h->form.conversionRunner().Stop();
+    QTest::mouseDClick(h->find<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+    EXPECT_EQ(closer.closed(), 1) << "with no conversion running the dialog opens";
 }
 
 TEST_F(ConversionRun, ExitCodeZeroWithoutAnOutputFileIsAFailure)

@@ -3,6 +3,8 @@
 #include "RealConversion.h"
 #include "platform/DosCommand.h"
 
+#include <QCheckBox>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,47 @@ TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
                          &output),
               0);
     EXPECT_GT(output.trimmed().toDouble(), 0.0) << output.toStdString();
+}
+
+TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
+{
+    struct Case {
+        const char* name;
+        bool picked;       // through "...", so the probe reads the source's length
+        bool shutdownAsked;
+    };
+    for (const Case& c : {Case{"typed, shutdown asked", false, true}, Case{"picked", true, false}}) {
+        ClipSpec clip;
+        clip.seconds = 20;
+        clip.audioChannels = 2;
+        const QString source = KeepLeadingPart(MakeClip(work.path() + "/damaged " + c.name + ".mkv", clip), 0.3);
+        if (c.picked) {
+            h.dialogs.filesToOpen = {source};
+            QTest::mouseClick(h.find<QPushButton>("Button1"), Qt::LeftButton);
+            ASSERT_TRUE(memoText().contains("Playtime:   00:00:20")) << memoText().toStdString();
+        }
+        h.find<QCheckBox>("CheckBox1")->setChecked(c.shutdownAsked);
+        h.find<QPlainTextEdit>("Memo1")->clear();
+        const int handOffsBefore = modalCloser.closed();
+        startConversion(source, work.path() + "/damaged " + c.name + ".mpg", EncodeSettings::Pal,
+                        EncodeSettings::Standard4x3, "720:576");
+        ASSERT_TRUE(waitForTheEnd()) << c.name;
+        QTest::qWait(200);
+
+        QStringList expectedEnd = {"Finish with exitcode: 0",
+                                   "Conversion failed: the result plays 00:00:06 of the source's 00:00:20.",
+                                   "The source may be damaged."};
+        if (c.shutdownAsked)
+            expectedEnd << "The computer is not shut down: the conversion failed.";
+        const QStringList lines = memoText().split('\n');
+        EXPECT_EQ(lines.mid(lines.size() - expectedEnd.size()), expectedEnd) << c.name;
+        EXPECT_EQ(modalCloser.closed(), handOffsBefore) << c.name << ": no hand-off";
+        EXPECT_EQ(h.shutdown.requests, 0) << c.name;
+
+        // The user may still author what there is.
+        QTest::mouseDClick(h.find<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+        EXPECT_EQ(modalCloser.closed(), handOffsBefore + 1) << c.name;
+    }
 }
 
 TEST_F(RealFfmpeg, AboutNamesTheEncoder)

@@ -213,24 +213,42 @@ TEST_F(Preview, ClosingTheWindowEndsTheEncoderAndPlaysNothing)
     EXPECT_TRUE(h->dialogs.shown.isEmpty()) << h->dialogs.texts().join(" | ").toStdString();
 }
 
-TEST_F(Preview, AMissingEncoderStillAsksForPlaybackButNotOfAnEarlierPreview)
+TEST_F(Preview, AFailedEncodeStartsNoPlayerAndSaysWhy)
 {
-    makeWindow(std::make_shared<MencoderBackend>(work.filePath("no-such-encoder")));
-    edit("Edit1")->setText(work.filePath("source.avi"));
-    const QString previewFile = PreviewFilePath();
-    ASSERT_EQ(previewFile, expectedPreviewFile());
-    {
-        QFile earlier(previewFile);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("an earlier preview");
-    }
-    clickPreview();
-    ASSERT_TRUE(waitForPreviewEnds(1));
+    struct Case {
+        const char* name;
+        QString encoder; // empty: the real mencoder
+        QString source;
+        QString reason;
+    };
+    const QString exitsWithoutFile = work.filePath("writes-nothing");
+    ASSERT_TRUE(XdgTestTree::writeScript(exitsWithoutFile, "#!/bin/sh\nexit 0\n"));
+    const QList<Case> cases = {
+        {"encoder missing", work.filePath("no-such-encoder"), makeSource(), "The encoder could not be started."},
+        {"source missing", QString(), work.filePath("no-such-source.avi"), "The encoder ended with exit code 1."},
+        {"no file written", exitsWithoutFile, makeSource(), "The encoder wrote no output file: " + expectedPreviewFile()},
+    };
+    for (const Case& c : cases) {
+        previewEnds = 0;
+        makeWindow(c.encoder.isEmpty() ? std::make_shared<MencoderBackend>()
+                                       : std::make_shared<MencoderBackend>(c.encoder));
+        edit("Edit1")->setText(c.source);
+        {
+            // What an earlier preview left is not played either.
+            QFile earlier(PreviewFilePath());
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier preview");
+        }
+        clickPreview();
+        ASSERT_TRUE(waitForPreviewEnds(1)) << c.name;
 
-    EXPECT_EQ(h->dialogs.errors(), QStringList{"A required Program doesn't exist."});
-    ASSERT_EQ(h->starter.starts.size(), 1);
-    EXPECT_EQ(h->starter.starts[0].arguments, QStringList{previewFile});
-    EXPECT_FALSE(QFileInfo::exists(previewFile));
+        EXPECT_TRUE(h->starter.starts.isEmpty()) << c.name;
+        EXPECT_EQ(memoText().split('\n').last(), "Can not preview. " + c.reason) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(expectedPreviewFile())) << c.name;
+        const bool encoderMissing = c.encoder == work.filePath("no-such-encoder");
+        EXPECT_EQ(h->dialogs.texts(), encoderMissing ? QStringList{"A required Program doesn't exist."} : QStringList{})
+            << c.name;
+    }
 }
 
 TEST_F(Preview, PreviewsOfEndedRunsAreClearedFromTheCache)
