@@ -12,6 +12,7 @@ namespace Ui {
 class TForm1;
 }
 class DosCommand;
+struct SourceShape;
 
 // The main window: source, settings, conversion and preview.
 class TForm1 : public QWidget {
@@ -46,6 +47,9 @@ public:
     void DosCommand2Terminated(quint32 exitCode);
 
     void ProbeSource();
+    // Under "Autoaspect", the shape of a source that was typed rather than picked, read
+    // without touching the report or the other choices.
+    void ProbeShapeForAutoaspect();
 
     // Adds a line (or several) at the end of Memo1, as one item.
     void AddMemoLine(const QString& text);
@@ -67,6 +71,8 @@ private:
 
     // After a conversion that ended well: the authoring dialog, filled from it.
     void OpenAuthoringAfterConversion(const EncodeSettings& converted);
+    // The shape fields, for the source in Edit1.
+    void takeShape(const SourceShape& shape);
 
     std::unique_ptr<Ui::TForm1> ui;
     PlatformServices services_;
@@ -78,4 +84,7 @@ private:
     std::unique_ptr<ProgressReader> conversionProgress_;
     // The preview's own output file, kept apart from the conversion's target.
     QString previewFile_;
+    // The source that SourceRatio and DisplayAspect describe, and its turn for display.
+    QString shapeSource_;
+    int sourceRotation_ = 0;
 };

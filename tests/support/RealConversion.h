@@ -37,6 +37,19 @@ protected:
         QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
     }
 
+    // The source picked through "...", the way its probe leaves the window, then "Start convert";
+    // the target is the proposed one.
+    QString pickAndConvert(const QString& source, int aspect)
+    {
+        h.dialogs.filesToOpen << source;
+        QTest::mouseClick(h.find<QPushButton>("Button1"), Qt::LeftButton);
+        auto* aspects = h.find<QComboBox>("ComboBox1");
+        aspects->setCurrentIndex(aspect);
+        emit aspects->activated(aspect);
+        QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
+        return h.find<QLineEdit>("Edit2")->text();
+    }
+
     bool waitForTheEnd(int timeoutMs = 120000)
     {
         return WaitUntil([this] { return memoText().contains("Finish with exitcode: "); }, timeoutMs);
