@@ -116,26 +116,12 @@ TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
 
 TEST_F(RealFfmpeg, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
 {
-    ClipSpec phone;
-    phone.width = 640;
-    phone.height = 360;
-    phone.seconds = 2;
-    phone.audioChannels = 2;
-    phone.rotation = 90;
-    const QString source = MakeClip(work.path() + "/phone.mp4", phone);
+    const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(90, 2));
     const QString target = pickAndConvert(source, EncodeSettings::Standard4x3);
     ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
     ASSERT_TRUE(waitForTheEnd());
-
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
-    const StreamFacts video = StreamsByKind(target).value("video");
-    EXPECT_EQ(video.value("width"), "720");
-    EXPECT_EQ(video.value("height"), "576");
-    EXPECT_EQ(video.value("display_aspect_ratio"), "4:3");
-    // A tall picture in the middle of the frame, the right way up.
-    const QString area = PictureArea(target);
-    EXPECT_EQ(area, "296:576:212:0");
-    EXPECT_GT(Likeness(target, area, source), 25.0);
+    // A tall picture in the middle of the frame.
+    expectPictureIn(target, source, "4:3", "296:576:212:0");
 }
 
 TEST_F(RealFfmpeg, NonSquarePixelsKeepTheirShapeInAWideFrame)
@@ -149,13 +135,8 @@ TEST_F(RealFfmpeg, NonSquarePixelsKeepTheirShapeInAWideFrame)
     const QString target = pickAndConvert(source, EncodeSettings::Wide16x9);
     ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "526:576");
     ASSERT_TRUE(waitForTheEnd());
-
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
-    EXPECT_EQ(StreamsByKind(target).value("video").value("display_aspect_ratio"), "16:9");
     // 526 of 720 columns of a 16:9 frame is a 4:3 picture.
-    const QString area = PictureArea(target);
-    EXPECT_EQ(area, "526:576:96:0");
-    EXPECT_GT(Likeness(target, area, source), 25.0);
+    expectPictureIn(target, source, "16:9", "526:576:96:0");
 }
 
 TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)

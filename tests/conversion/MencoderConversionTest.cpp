@@ -34,24 +34,12 @@ TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
 
 TEST_F(RealMencoder, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
 {
-    ClipSpec phone;
-    phone.width = 640;
-    phone.height = 360;
-    phone.seconds = 2;
-    phone.rotation = 270;
-    const QString source = MakeClip(work.path() + "/phone.mp4", phone);
+    const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(270));
     const QString target = pickAndConvert(source, EncodeSettings::Standard4x3);
     ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
     ASSERT_TRUE(waitForTheEnd());
-
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(300).toStdString();
-    const StreamFacts video = StreamsByKind(target).value("video");
-    EXPECT_EQ(video.value("width"), "720");
-    EXPECT_EQ(video.value("height"), "576");
-    // mencoder turns it as ffmpeg shows it, and its expand centres the narrow picture.
-    const QString area = PictureArea(target);
-    EXPECT_EQ(area, "296:576:212:0");
-    EXPECT_GT(Likeness(target, area, source), 25.0);
+    // mencoder turns it the way ffmpeg shows it, and its expand centres the narrow picture.
+    expectPictureIn(target, source, "4:3", "296:576:212:0");
 }
 
 TEST_F(RealMencoder, BreakStopsTheEncoderQuicklyAndLeavesNothingRunning)

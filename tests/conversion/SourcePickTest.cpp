@@ -169,9 +169,7 @@ TEST_F(SourcePick, NonSquarePixelsGiveTheShapeOnScreen)
 
 TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
 {
-    ClipSpec upright = clipSpec(640, 360, 0);
-    upright.rotation = 90;
-    const QString clip = MakeClip(path("upright.mp4"), upright);
+    const QString clip = MakeClip(path("upright.mp4"), UprightPhoneClip(90));
     PickWindow w;
     w.pick(clip);
     EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
@@ -187,8 +185,7 @@ TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:480"));
 
     // The same clip turned the other way is just as tall.
-    upright.rotation = 270;
-    w.pick(MakeClip(path("upright270.mp4"), upright));
+    w.pick(MakeClip(path("upright270.mp4"), UprightPhoneClip(270)));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:480"));
     EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 270);
     EXPECT_TRUE(w.dialogs.errors().isEmpty());
@@ -196,9 +193,7 @@ TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
 
 TEST_F(SourcePick, ASourceTypedAfterThePickHasNoKnownShape)
 {
-    ClipSpec upright = clipSpec(640, 360, 0);
-    upright.rotation = 90;
-    const QString clip = MakeClip(path("upright.mp4"), upright);
+    const QString clip = MakeClip(path("upright.mp4"), UprightPhoneClip(90));
     PickWindow w;
     w.pick(clip);
     ASSERT_EQ(w.form.CurrentSettings().sourceRotation, 90);

@@ -64,6 +64,20 @@ protected:
         return waitForTheEnd(timeoutMs) ? sinceBreak.elapsed() : -1;
     }
 
+    // A run that ended well: the full PAL frame with the display aspect given, and the source's
+    // picture (as ffmpeg shows it, the right way up) in the area given, black around it.
+    void expectPictureIn(const QString& target, const QString& source, const QString& aspect, const QString& area)
+    {
+        EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+        const StreamFacts video = StreamsByKind(target).value("video");
+        EXPECT_EQ(video.value("width"), "720");
+        EXPECT_EQ(video.value("height"), "576");
+        EXPECT_EQ(video.value("display_aspect_ratio"), aspect);
+        const QString found = PictureArea(target);
+        EXPECT_EQ(found, area);
+        EXPECT_GT(Likeness(target, found, source), 25.0);
+    }
+
     QString memoText() { return h.find<QPlainTextEdit>("Memo1")->toPlainText(); }
 
     QTemporaryDir work;

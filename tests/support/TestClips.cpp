@@ -26,6 +26,17 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+ClipSpec UprightPhoneClip(int rotation, int audioChannels)
+{
+    ClipSpec clip;
+    clip.width = 640;
+    clip.height = 360;
+    clip.seconds = 2;
+    clip.audioChannels = audioChannels;
+    clip.rotation = rotation;
+    return clip;
+}
+
 QString MakeClip(const QString& path, const ClipSpec& clip)
 {
     QStringList args = {"-nostdin", "-y", "-v", "error"};

@@ -20,6 +20,9 @@ struct ClipSpec {
     bool withVideo = true;
 };
 
+// A phone video held upright: 640 x 360 stored on its side, turned by its rotation tag; 2 s.
+ClipSpec UprightPhoneClip(int rotation = 90, int audioChannels = 0);
+
 // Writes the clip to path (the container follows the extension) and returns path;
 // fails the current test when ffmpeg does not succeed.
 QString MakeClip(const QString& path, const ClipSpec& clip);
