@@ -20,9 +20,11 @@ struct EncodeSettings {
     int previewSeconds = 40;       // SpinEdit1
     QString outputFile;            // Edit2
     QString sourceFile;            // Edit1
-    // The source's display aspect as the probe found it (0 before any probe): what
-    // "Autoaspect" stands for where a concrete aspect is needed.
+    // The source's display aspect as the probe found it (0 when the source is not probed):
+    // what "Autoaspect" stands for where a concrete aspect is needed.
     double sourceDisplayAspect = 0.0;
+    // The clockwise turn (0, 90, 180 or 270 degrees) the source's pictures are shown with.
+    int sourceRotation = 0;
 
     QString frameRate() const { return tvStandard == Ntsc ? QStringLiteral("30000/1001") : QStringLiteral("25"); }
     QString keyframeInterval() const { return tvStandard == Ntsc ? QStringLiteral("18") : QStringLiteral("15"); }

@@ -43,6 +43,19 @@ QString scaleFilter(const EncodeSettings& settings)
     return settings.scale + QStringLiteral(",expand=720:%1").arg(settings.frameHeight());
 }
 
+// ffmpeg turns a picture by the source's rotation tag by itself, mencoder does not: a quarter
+// turn goes first in the filter chain, so that the scale sees the picture upright. Without
+// one the templates stay as they are.
+QStringList turnedFirst(QStringList templates, const EncodeSettings& settings)
+{
+    const QString turn = settings.sourceRotation == 90    ? QStringLiteral("rotate=1,")
+                         : settings.sourceRotation == 270 ? QStringLiteral("rotate=2,")
+                                                          : QString();
+    for (QString& piece : templates)
+        piece.replace(QLatin1String("scale=%s,harddup"), turn + QLatin1String("scale=%s,harddup"));
+    return templates;
+}
+
 QString conversionAspect(const EncodeSettings& settings)
 {
     switch (settings.aspect) {
@@ -72,11 +85,12 @@ QStringList fillArguments(const QStringList& templates, const QList<FormatArg>& 
     return arguments;
 }
 
-EncoderCommand makeCommand(const QString& program, const QString& lineTemplate, const QStringList& argumentTemplates,
-                           const QList<FormatArg>& lineValues, const QList<FormatArg>& argumentValues)
+EncoderCommand makeCommand(const QString& program, const EncodeSettings& settings, const QString& lineTemplate,
+                           const QStringList& argumentTemplates, const QList<FormatArg>& lineValues,
+                           const QList<FormatArg>& argumentValues)
 {
-    return {program, fillArguments(argumentTemplates, argumentValues),
-            QStringLiteral("mencoder ") + FormatText(lineTemplate, lineValues)};
+    return {program, fillArguments(turnedFirst(argumentTemplates, settings), argumentValues),
+            QStringLiteral("mencoder ") + FormatText(turnedFirst({lineTemplate}, settings).front(), lineValues)};
 }
 
 } // namespace
@@ -87,7 +101,7 @@ EncoderCommand MencoderBackend::conversion(const EncodeSettings& s) const
                                      s.videoBitrate,    s.keyframeInterval(), qualityOptions(s),
                                      static_cast<long long>(s.threads), s.audioBitrate, conversionAspect(s),
                                      s.outputFile,      s.sourceFile};
-    return makeCommand(program_, kConversionTemplate, kConversionArguments, values, values);
+    return makeCommand(program_, s, kConversionTemplate, kConversionArguments, values, values);
 }
 
 EncoderCommand MencoderBackend::preview(const EncodeSettings& s, const QString& outputFile) const
@@ -96,7 +110,7 @@ EncoderCommand MencoderBackend::preview(const EncodeSettings& s, const QString& 
                                    qualityOptions(s), previewAspect(s)};
     const QList<FormatArg> tail = {outputFile, s.sourceFile};
     const QString endPosition = QStringLiteral(" -endpos %1").arg(s.previewSeconds);
-    return makeCommand(program_, kPreviewTemplate, kPreviewArguments,
+    return makeCommand(program_, s, kPreviewTemplate, kPreviewArguments,
                        head + QList<FormatArg>{endPosition} + tail,
                        head + QList<FormatArg>{static_cast<long long>(s.previewSeconds)} + tail);
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The picture size the encoder scales the source to: width 720 and a height from the
-// source's width-to-height ratio, the TV standard and the display aspect.
+// source's width-to-height ratio, the TV standard and the display aspect. A picture too
+// narrow for the frame keeps its shape by giving up width instead of height.
 
 enum TvStandardIndex { TvPal = 0, TvNtsc = 1 };
 enum AspectIndex { Aspect4x3 = 0, Aspect16x9 = 1, AspectAuto = 2 };
@@ -12,7 +13,12 @@ enum AspectIndex { Aspect4x3 = 0, Aspect16x9 = 1, AspectAuto = 2 };
 // A ratio of 0 fails with "Floating point division by zero".
 int ScaleHeight(double sourceRatio, int tvStandard, int aspect);
 
-// The text for `Edit4`: "720:H", or under "Autoaspect" the current text unchanged.
+// The width: 720, unless the height formula overshoots the frame by more than 5 %; then the
+// width that keeps the picture's shape at the frame's full height, even and centred by the
+// encoders' padding. Overshoots of up to 5 % are taken from the height: a slight squeeze.
+int ScaleWidth(double sourceRatio, int tvStandard, int aspect);
+
+// The text for `Edit4`: "W:H", or under "Autoaspect" the current text unchanged.
 QString ScaleTextFor(double sourceRatio, int tvStandard, int aspect, const QString& currentText);
 
 // Factors in extended precision. The NTSC ones are 720 × 4320 / 4739 and that × 1.333.

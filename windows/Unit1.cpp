@@ -144,6 +144,9 @@ EncodeSettings TForm1::CurrentSettings() const
     settings.previewSeconds = ui->SpinEdit1->Value();
     settings.outputFile = ui->Edit2->text();
     settings.sourceFile = ui->Edit1->text();
-    settings.sourceDisplayAspect = DisplayAspect;
+    // A source typed since the last probe has a shape of its own, not yet known.
+    const bool shapeKnown = shapeSource_ == settings.sourceFile;
+    settings.sourceDisplayAspect = shapeKnown ? DisplayAspect : 0.0;
+    settings.sourceRotation = shapeKnown ? sourceRotation_ : 0;
     return settings;
 }

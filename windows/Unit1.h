@@ -13,6 +13,7 @@ namespace Ui {
 class TForm1;
 }
 class DosCommand;
+struct SourceShape;
 
 // The main window: source, settings, conversion and preview.
 class TForm1 : public QWidget {
@@ -47,6 +48,9 @@ public:
     void DosCommand2Terminated(quint32 exitCode);
 
     void ProbeSource();
+    // Under "Autoaspect", the shape of a source that was typed rather than picked, read
+    // without touching the report or the other choices.
+    void ProbeShapeForAutoaspect();
 
     // Adds a line (or several) at the end of Memo1, as one item.
     void AddMemoLine(const QString& text);
@@ -68,6 +72,8 @@ private:
 
     // After a conversion that ended well: the authoring dialog, filled from it.
     void OpenAuthoringAfterConversion(const EncodeSettings& converted);
+    // The shape fields, for the source in Edit1.
+    void takeShape(const SourceShape& shape);
 
     std::unique_ptr<Ui::TForm1> ui;
     PlatformServices services_;
@@ -81,4 +87,7 @@ private:
     ProbedPlayTime probedPlayTime_;
     // The preview's own output file, kept apart from the conversion's target.
     QString previewFile_;
+    // The source that SourceRatio and DisplayAspect describe, and its turn for display.
+    QString shapeSource_;
+    int sourceRotation_ = 0;
 };

@@ -41,6 +41,7 @@ void TForm1::Button3Click()
                                       Dialogs::Icon::Information);
         return;
     }
+    ProbeShapeForAutoaspect();
     const int videoBitrate = StrToInt(ui->vbitrate->currentText());
     const int quality = ui->highq->currentIndex();
     if (videoBitrate < 3500 && quality == EncodeSettings::Good

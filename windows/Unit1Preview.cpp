@@ -22,6 +22,7 @@ void TForm1::Button7Click()
 {
     // Only rejects a bitrate that is not a whole number, before anything starts.
     StrToInt(ui->vbitrate->currentText());
+    ProbeShapeForAutoaspect();
     previewFile_ = PreviewFilePath();
     const EncoderCommand command = encoder_->preview(CurrentSettings(), previewFile_);
 

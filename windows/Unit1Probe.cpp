@@ -1,6 +1,7 @@
 #include "windows/Unit1.h"
 
 #include "conversion/ProbeArithmetic.h"
+#include "conversion/SourceShape.h"
 #include "mediainfo/MediaInfoDll.h"
 #include "windows/MemoLines.h"
 #include "platform/StrictNumbers.h"
@@ -15,6 +16,30 @@ void selectText(QComboBox* combo, const QString& text)
         combo->setCurrentIndex(index);
     else
         combo->setEditText(text);
+}
+
+// MediaInfo's answers that make up the picture's shape on screen.
+struct ShapeAnswers {
+    QString width;
+    QString height;
+    QString pixelAspect;
+    QString aspect;
+    QString rotation;
+};
+
+ShapeAnswers shapeAnswers(MediaInfoDll::Handle& info)
+{
+    using MediaInfoDll::Stream_Video;
+    return {info.Get(Stream_Video, QStringLiteral("Width")), info.Get(Stream_Video, QStringLiteral("Height")),
+            info.Get(Stream_Video, QStringLiteral("PixelAspectRatio")),
+            info.Get(Stream_Video, QStringLiteral("AspectRatio/String")),
+            info.Get(Stream_Video, QStringLiteral("Rotation"))};
+}
+
+SourceShape shapeFrom(const ShapeAnswers& answers)
+{
+    return ShapeOnScreen(StrToInt(answers.width), StrToInt(answers.height), answers.pixelAspect, answers.aspect,
+                         answers.rotation);
 }
 
 } // namespace
@@ -40,17 +65,12 @@ void TForm1::ProbeSource()
     // place of the full report.
     info.Option(QStringLiteral("Inform"), QString());
 
-    const QString widthText = info.Get(Stream_Video, QStringLiteral("Width"));
-    const QString heightText = info.Get(Stream_Video, QStringLiteral("Height"));
+    const ShapeAnswers answers = shapeAnswers(info);
     FrameRateText = info.Get(Stream_Video, QStringLiteral("FrameRate"));
-    const int width = StrToInt(widthText);
-    const int height = StrToInt(heightText);
-    SourceRatio = static_cast<double>(ExtendedDivide(width, height));
+    takeShape(shapeFrom(answers));
 
-    const QString aspectText = info.Get(Stream_Video, QStringLiteral("AspectRatio/String"));
-    if (!aspectText.isEmpty())
-        AspectText = aspectText;
-    DisplayAspect = aspectText.isEmpty() ? SourceRatio : DisplayAspectFromText(aspectText);
+    if (!answers.aspect.isEmpty())
+        AspectText = answers.aspect;
     ui->ComboBox1->setCurrentIndex(AspectIndexFor(DisplayAspect));
     AspectText = AspectTextFor(AspectText);
 
@@ -77,5 +97,27 @@ void TForm1::ProbeSource()
     selectText(ui->ComboBox3, AudioBitrateChoice(audioBitrate));
 
     info.Close();
-    AddMemoLine(SummaryLine(widthText, heightText, FrameRateText, AspectText));
+    AddMemoLine(SummaryLine(answers.width, answers.height, FrameRateText, AspectText));
+}
+
+void TForm1::ProbeShapeForAutoaspect()
+{
+    if (ui->ComboBox1->currentIndex() != EncodeSettings::AutoAspect || ui->Edit1->text() == shapeSource_)
+        return;
+    // Quiet: a source MediaInfo cannot read stays unknown, and the encoder says what is wrong with it.
+    try {
+        MediaInfoDll::LoadMediaInfoLibrary();
+        MediaInfoDll::Handle info;
+        info.Open(ui->Edit1->text());
+        takeShape(shapeFrom(shapeAnswers(info)));
+    } catch (const std::exception&) {
+    }
+}
+
+void TForm1::takeShape(const SourceShape& shape)
+{
+    SourceRatio = shape.ratio;
+    DisplayAspect = shape.displayAspect;
+    sourceRotation_ = shape.rotation;
+    shapeSource_ = ui->Edit1->text();
 }

@@ -130,6 +130,8 @@ TEST(FfmpegBackend, ScaleTextCanOnlySetTheSize)
     const Case cases[] = {
         {"720:576", 576, "scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
         {"704:396", 576, "scale=w=704:h=396,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        // A narrowed picture is padded on both sides.
+        {"526:576", 576, "scale=w=526:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
         {"720:360", 480, "scale=w=720:h=360,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
         // A PAL size kept under NTSC (with "Autoaspect") fills the NTSC frame.
         {"720:576", 480, "scale=w=720:h=480,pad=720:480:(ow-iw)/2:(oh-ih)/2"},

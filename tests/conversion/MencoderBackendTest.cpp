@@ -69,6 +69,26 @@ TEST(MencoderBackend, TypedValuesStayInsideTheirOwnArgument)
     }
 }
 
+TEST(MencoderBackend, QuarterTurnedSourcesAreTurnedBeforeTheScale)
+{
+    const MencoderBackend backend;
+    const EncodeSettings upright = WindowDefaults();
+    const QList<QPair<int, QString>> cases = {{0, ""}, {90, "rotate=1,"}, {180, ""}, {270, "rotate=2,"}};
+    for (const auto& [rotation, turn] : cases) {
+        EncodeSettings s = upright;
+        s.sourceRotation = rotation;
+        const EncoderCommand conversion = backend.conversion(s);
+        const EncoderCommand preview = backend.preview(s, s.outputFile);
+        EXPECT_EQ(ValueAfter(conversion.arguments, "-vf"), turn + "scale=720:576,expand=720:576,harddup") << rotation;
+        EXPECT_EQ(ValueAfter(preview.arguments, "-vf"), turn + "scale=720:576,expand=720:576,harddup") << rotation;
+        // Nothing else changes.
+        EXPECT_EQ(conversion.rendered, QString(backend.conversion(upright).rendered)
+                                           .replace("-vf scale=", "-vf " + turn + "scale="));
+        EXPECT_EQ(preview.rendered, QString(backend.preview(upright, s.outputFile).rendered)
+                                        .replace("-vf scale=", "-vf " + turn + "scale="));
+    }
+}
+
 TEST(MencoderBackend, MaximumRateWithVrcMax)
 {
     const QList<QPair<QString, QString>> cases = {

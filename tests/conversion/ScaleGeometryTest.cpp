@@ -31,12 +31,26 @@ TEST_P(GeometryTable, FourCells)
     EXPECT_EQ(ScaleTextFor(ratio, TvNtsc, Aspect16x9, unused), QLatin1String(s.ntsc16x9));
 }
 
+// Heights up to 5 % above the frame are clamped: 590 and 578 to 576, 492 and 482 to 480.
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, GeometryTable,
                          ::testing::Values(Source{1920, 1080, "720:444", "720:576", "720:370", "720:480"},
                                            Source{640, 352, "720:434", "720:576", "720:360", "720:480"},
                                            Source{1920, 816, "720:336", "720:446", "720:278", "720:372"},
-                                           Source{720, 480, "720:526", "720:576", "720:438", "720:480"},
-                                           Source{640, 480, "720:576", "720:576", "720:480", "720:480"}));
+                                           Source{720, 480, "720:526", "592:576", "720:438", "592:480"},
+                                           Source{640, 480, "720:576", "526:576", "720:480", "526:480"}));
+
+// Heights further above the frame narrow the width instead: 720 x 576 / 700 (3:2 under PAL
+// 16:9) is 592.6, rounded to the even 592.
+INSTANTIATE_TEST_SUITE_P(NarrowPictures, GeometryTable,
+                         ::testing::Values(Source{1080, 1920, "296:576", "222:576", "296:480", "222:480"},
+                                           Source{720, 1280, "296:576", "222:576", "296:480", "222:480"},
+                                           Source{480, 480, "526:576", "396:576", "526:480", "396:480"},
+                                           Source{720, 576, "658:576", "494:576", "658:480", "494:480"},
+                                           Source{1600, 1000, "720:492", "632:576", "720:410", "632:480"},
+                                           // PAL 16:9 gives 604 (clamped) and 606 (narrowed);
+                                           // NTSC 16:9 gives 504 (clamped) and 506 (narrowed).
+                                           Source{1738, 1000, "720:454", "720:576", "720:378", "720:480"},
+                                           Source{17323, 10000, "720:456", "684:576", "720:378", "684:480"}));
 
 TEST(ScaleGeometry, ExtendedConstants)
 {

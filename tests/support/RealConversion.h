@@ -37,6 +37,19 @@ protected:
         QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
     }
 
+    // The source picked through "...", the way its probe leaves the window, then "Start convert";
+    // the target is the proposed one.
+    QString pickAndConvert(const QString& source, int aspect)
+    {
+        h.dialogs.filesToOpen << source;
+        QTest::mouseClick(h.find<QPushButton>("Button1"), Qt::LeftButton);
+        auto* aspects = h.find<QComboBox>("ComboBox1");
+        aspects->setCurrentIndex(aspect);
+        emit aspects->activated(aspect);
+        QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
+        return h.find<QLineEdit>("Edit2")->text();
+    }
+
     bool waitForTheEnd(int timeoutMs = 120000)
     {
         return WaitUntil([this] { return memoText().contains("Finish with exitcode: "); }, timeoutMs);
@@ -49,6 +62,20 @@ protected:
         sinceBreak.start();
         QTest::mouseClick(h.find<QPushButton>("Button4"), Qt::LeftButton);
         return waitForTheEnd(timeoutMs) ? sinceBreak.elapsed() : -1;
+    }
+
+    // A run that ended well: the full PAL frame with the display aspect given, and the source's
+    // picture (as ffmpeg shows it, the right way up) in the area given, black around it.
+    void expectPictureIn(const QString& target, const QString& source, const QString& aspect, const QString& area)
+    {
+        EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+        const StreamFacts video = StreamsByKind(target).value("video");
+        EXPECT_EQ(video.value("width"), "720");
+        EXPECT_EQ(video.value("height"), "576");
+        EXPECT_EQ(video.value("display_aspect_ratio"), aspect);
+        const QString found = PictureArea(target);
+        EXPECT_EQ(found, area);
+        EXPECT_GT(Likeness(target, found, source), 25.0);
     }
 
     QString memoText() { return h.find<QPlainTextEdit>("Memo1")->toPlainText(); }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,17 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
     if (output)
         *output = QString::fromUtf8(process.readAll());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+ClipSpec UprightPhoneClip(int rotation, int audioChannels)
+{
+    ClipSpec clip;
+    clip.width = 640;
+    clip.height = 360;
+    clip.seconds = 2;
+    clip.audioChannels = audioChannels;
+    clip.rotation = rotation;
+    return clip;
 }
 
 QString MakeClip(const QString& path, const ClipSpec& clip)
@@ -46,10 +58,20 @@ QString MakeClip(const QString& path, const ClipSpec& clip)
     }
     if (clip.audioChannels > 0)
         args << "-c:a" << clip.audioCodec << "-b:a" << "128k";
-    args << "-t" << seconds << path;
+    // ffmpeg 5.1 keeps a rotation tag only when it copies a stream, not when it encodes one.
+    const QString encoded = clip.rotation != 0 ? path + QStringLiteral(".unturned.mp4") : path;
+    args << "-t" << seconds << encoded;
 
     QString output;
-    const int code = RunProgram(QStringLiteral("ffmpeg"), args, &output);
+    int code = RunProgram(QStringLiteral("ffmpeg"), args, &output);
+    if (code == 0 && clip.rotation != 0) {
+        // Its "rotate" tag counts counter-clockwise, MediaInfo's "Rotation" clockwise.
+        code = RunProgram(QStringLiteral("ffmpeg"),
+                          {"-nostdin", "-y", "-v", "error", "-i", encoded, "-map", "0", "-c", "copy",
+                           "-metadata:s:v:0", QStringLiteral("rotate=%1").arg((360 - clip.rotation) % 360), path},
+                          &output);
+        QFile::remove(encoded);
+    }
     EXPECT_EQ(code, 0) << "ffmpeg could not make the clip " << path.toStdString() << ": "
                        << output.toStdString();
     return path;
@@ -60,6 +82,38 @@ QString KeepLeadingPart(const QString& path, double share)
     QFile file(path);
     EXPECT_TRUE(file.resize(qint64(file.size() * share))) << path.toStdString();
     return path;
+}
+
+QString PictureArea(const QString& path)
+{
+    QString output;
+    RunProgram(QStringLiteral("ffmpeg"),
+               {"-nostdin", "-hide_banner", "-i", path, "-vf", "cropdetect=limit=24:round=2:reset=1", "-f", "null", "-"},
+               &output);
+    QMap<QString, int> seen;
+    static const QRegularExpression crop(QStringLiteral("crop=(\\d+:\\d+:\\d+:\\d+)"));
+    for (auto match = crop.globalMatch(output); match.hasNext();)
+        ++seen[match.next().captured(1)];
+    QString most;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (most.isEmpty() || it.value() > seen.value(most))
+            most = it.key();
+    return most;
+}
+
+double Likeness(const QString& encoded, const QString& area, const QString& source)
+{
+    const QStringList size = area.split(':').mid(0, 2);
+    const QString graph = QStringLiteral("[0]crop=%1,setsar=1,format=yuv420p[a];"
+                                         "[1]scale=%2,setsar=1,format=yuv420p[b];[a][b]psnr")
+                              .arg(area, size.join(':'));
+    QString output;
+    RunProgram(QStringLiteral("ffmpeg"), {"-nostdin", "-hide_banner", "-i", encoded, "-i", source, "-lavfi", graph,
+                                          "-f", "null", "-"},
+               &output);
+    static const QRegularExpression average(QStringLiteral("PSNR .* average:([0-9.]+)"));
+    const QRegularExpressionMatch match = average.match(output);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
 QString MediaFacts(const QString& path)

@@ -16,8 +16,12 @@ struct ClipSpec {
     int audioChannels = 0;              // 0: no audio stream
     QString audioCodec = QStringLiteral("aac");
     QString displayAspect;              // for example "16:9"; empty: square pixels
+    int rotation = 0;                   // clockwise turn for display, as MediaInfo reads it (MP4 only)
     bool withVideo = true;
 };
+
+// A phone video held upright: 640 x 360 stored on its side, turned by its rotation tag; 2 s.
+ClipSpec UprightPhoneClip(int rotation = 90, int audioChannels = 0);
 
 // Writes the clip to path (the container follows the extension) and returns path;
 // fails the current test when ffmpeg does not succeed.
@@ -43,6 +47,15 @@ QMap<QString, StreamFacts> StreamsByKind(const QString& path);
 
 // Whether a file begins with the pack header of an MPEG-2 program stream.
 bool BeginsWithMpeg2PackHeader(const QString& path);
+
+// The part of an encoded picture that is not black padding, as "width:height:x:y" (ffmpeg's
+// cropdetect over the whole file, the answer most frames give).
+QString PictureArea(const QString& path);
+
+// How alike (PSNR in dB, averaged) the area of an encoded file and the source's pictures are,
+// the source as ffmpeg shows it (turned upright by its rotation tag) scaled to the area's size.
+// Above 25 the same picture; a picture on its side, squeezed into the area, gives about 10.
+double Likeness(const QString& encoded, const QString& area, const QString& source);
 
 // Processes whose command line mentions the text: what is left of an encoder writing a file.
 int ProcessesMentioning(const QString& text);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +155,70 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
         QTest::mouseDClick(h.find<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
         EXPECT_EQ(modalCloser.closed(), handOffsBefore + 1) << c.name;
     }
+}
+
+TEST_F(RealFfmpeg, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
+{
+    const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(90, 2));
+    const QString target = pickAndConvert(source, EncodeSettings::Standard4x3);
+    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
+    ASSERT_TRUE(waitForTheEnd());
+    // A tall picture in the middle of the frame.
+    expectPictureIn(target, source, "4:3", "296:576:212:0");
+}
+
+TEST_F(RealFfmpeg, NonSquarePixelsKeepTheirShapeInAWideFrame)
+{
+    ClipSpec ntsc;
+    ntsc.width = 720;
+    ntsc.height = 480;
+    ntsc.seconds = 2;
+    ntsc.displayAspect = "4:3";
+    const QString source = MakeClip(work.path() + "/ntsc43.mp4", ntsc);
+    const QString target = pickAndConvert(source, EncodeSettings::Wide16x9);
+    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "526:576");
+    ASSERT_TRUE(waitForTheEnd());
+    // 526 of 720 columns of a 16:9 frame is a 4:3 picture.
+    expectPictureIn(target, source, "16:9", "526:576:96:0");
+}
+
+TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
+{
+    ClipSpec standard;
+    standard.seconds = 1;
+    ClipSpec wide = standard;
+    wide.width = 320;
+    wide.height = 180;
+    wide.seconds = 2;
+    wide.audioChannels = 2;
+    const QString picked = MakeClip(work.path() + "/picked.mp4", standard);
+    const QString typed = MakeClip(work.path() + "/typed.mp4", wide);
+    h.dialogs.filesToOpen << picked;
+    QTest::mouseClick(h.find<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(h.form.DisplayAspect, 4.0 / 3);
+    h.find<QComboBox>("vbitrate")->setCurrentText("6000");
+    auto* memo = h.find<QPlainTextEdit>("Memo1");
+    memo->clear();
+    // Every text the memo holds on the way: it empties itself above 60 lines.
+    bool reportWritten = false;
+    const QMetaObject::Connection watch = QObject::connect(memo->document(), &QTextDocument::contentsChange, memo, [&](int, int, int) {
+        reportWritten = reportWritten || memo->toPlainText().contains("Recommend Bitrate")
+                        || memo->toPlainText().contains("Complete name");
+    });
+
+    const QString target = work.path() + "/typed.mpg";
+    startConversion(typed, target, EncodeSettings::Pal, EncodeSettings::AutoAspect, "704:396");
+    ASSERT_TRUE(waitForTheEnd());
+
+    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+    EXPECT_EQ(StreamsByKind(target).value("video").value("display_aspect_ratio"), "16:9");
+    // Nothing the user sees was rewritten.
+    QObject::disconnect(watch);
+    EXPECT_FALSE(reportWritten);
+    EXPECT_EQ(h.find<QComboBox>("vbitrate")->currentText(), "6000");
+    EXPECT_EQ(h.find<QComboBox>("ComboBox1")->currentIndex(), EncodeSettings::AutoAspect);
+    EXPECT_EQ(h.find<QLineEdit>("Edit4")->text(), "704:396");
+    EXPECT_TRUE(h.dialogs.errors().isEmpty()) << h.dialogs.errors().join('\n').toStdString();
 }
 
 TEST_F(RealFfmpeg, AboutNamesTheEncoder)

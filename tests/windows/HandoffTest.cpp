@@ -99,8 +99,8 @@ TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 {
     ClipSpec clip;
     clip.seconds = 1;
+    clip.displayAspect = "16:9"; // what "Autoaspect" finds when the conversion starts
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
-    form->DisplayAspect = 16.0 / 9.0; // what a probe of a wide source finds
 
     struct Case {
         int tv;

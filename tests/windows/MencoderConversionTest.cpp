@@ -32,6 +32,16 @@ TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
     EXPECT_EQ(video.value("r_frame_rate"), "25/1");
 }
 
+TEST_F(RealMencoder, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
+{
+    const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(270));
+    const QString target = pickAndConvert(source, EncodeSettings::Standard4x3);
+    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
+    ASSERT_TRUE(waitForTheEnd());
+    // mencoder turns it the way ffmpeg shows it, and its expand centres the narrow picture.
+    expectPictureIn(target, source, "4:3", "296:576:212:0");
+}
+
 TEST_F(RealMencoder, BreakStopsTheEncoderQuicklyAndLeavesNothingRunning)
 {
     ClipSpec clip;

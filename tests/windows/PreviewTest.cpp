@@ -1,3 +1,4 @@
+#include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
 #include "conversion/PreviewFile.h"
 #include "windows/Unit1.h"
@@ -266,6 +267,23 @@ TEST_F(Preview, PreviewsOfEndedRunsAreClearedFromTheCache)
     for (const QString& name : kept)
         EXPECT_TRUE(QFileInfo::exists(cache + "/" + name)) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(cache + "/" + ended));
+}
+
+TEST_F(Preview, AutoaspectOfATypedSourceIsTheSourcesOwn)
+{
+    makeWindow(std::make_shared<FfmpegBackend>());
+    ClipSpec wide;
+    wide.width = 320;
+    wide.height = 180;
+    wide.seconds = 2;
+    edit("Edit1")->setText(MakeClip(work.filePath("wide.mp4"), wide));
+    h->find<QComboBox>("ComboBox1")->setCurrentIndex(EncodeSettings::AutoAspect);
+    clickPreview();
+    ASSERT_TRUE(waitForPreviewEnds(1));
+
+    EXPECT_EQ(StreamsByKind(expectedPreviewFile()).value("video").value("display_aspect_ratio"), "16:9");
+    EXPECT_FALSE(memoText().contains("Recommend Bitrate")) << memoText().toStdString();
+    EXPECT_TRUE(h->dialogs.errors().isEmpty()) << h->dialogs.errors().join('\n').toStdString();
 }
 
 // ---- Playback with the desktop's player, in a freedesktop tree of the test's own ----

@@ -142,6 +142,69 @@ TEST_F(SourcePick, StandardClipSelects4x3)
         << w.memo()->toPlainText().toStdString();
 }
 
+TEST_F(SourcePick, NonSquarePixelsGiveTheShapeOnScreen)
+{
+    // 720 x 480 stored, shown 4:3: MediaInfo says "0.889" pixels and "4:3".
+    const QString clip = MakeClip(path("ntsc43.mp4"), clipSpec(720, 480, 0, "4:3"));
+    PickWindow w;
+    w.pick(clip);
+    EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(w.form.SourceRatio, 4.0 / 3);
+    EXPECT_DOUBLE_EQ(w.form.DisplayAspect, 4.0 / 3);
+    EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
+    // The picture fills the 4:3 frame, where the pixel counts (3:2) gave 720:526.
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
+    EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:720x480 / Frame:25.000 / Ratio:4:3")))
+        << w.memo()->toPlainText().toStdString();
+
+    // In a 16:9 frame it keeps its shape by narrowing.
+    w.choose("ComboBox1", 1);
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("526:576"));
+    w.choose("ComboBox2", 1);
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("526:480"));
+    w.choose("ComboBox1", 0);
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:480"));
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+}
+
+TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
+{
+    const QString clip = MakeClip(path("upright.mp4"), UprightPhoneClip(90));
+    PickWindow w;
+    w.pick(clip);
+    EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(w.form.SourceRatio, 360.0 / 640);
+    EXPECT_DOUBLE_EQ(w.form.DisplayAspect, 360.0 / 640);
+    EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:576"));
+    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 90);
+    // The report keeps MediaInfo's own words: the stored size and its aspect.
+    EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:640x360 / Frame:25.000 / Ratio:16:9")))
+        << w.memo()->toPlainText().toStdString();
+    w.choose("ComboBox2", 1);
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:480"));
+
+    // The same clip turned the other way is just as tall.
+    w.pick(MakeClip(path("upright270.mp4"), UprightPhoneClip(270)));
+    EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:480"));
+    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 270);
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+}
+
+TEST_F(SourcePick, ASourceTypedAfterThePickHasNoKnownShape)
+{
+    const QString clip = MakeClip(path("upright.mp4"), UprightPhoneClip(90));
+    PickWindow w;
+    w.pick(clip);
+    ASSERT_EQ(w.form.CurrentSettings().sourceRotation, 90);
+    ASSERT_GT(w.form.CurrentSettings().sourceDisplayAspect, 0.0);
+    w.edit("Edit1")->setText(path("other.mp4"));
+    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 0);
+    EXPECT_EQ(w.form.CurrentSettings().sourceDisplayAspect, 0.0);
+    w.edit("Edit1")->setText(clip);
+    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 90);
+}
+
 TEST_F(SourcePick, ClipWithoutAudio)
 {
     const QString clip = MakeClip(path("silent.mp4"), clipSpec(320, 240, 0));
