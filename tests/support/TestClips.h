@@ -17,6 +17,7 @@ struct ClipSpec {
     QString audioCodec = QStringLiteral("aac");
     QString displayAspect;              // for example "16:9"; empty: square pixels
     bool withVideo = true;
+    int noise = 0;                      // grain strength, new in every frame: keeps an encoder at its bitrate
 };
 
 // Writes the clip to path (the container follows the extension) and returns path;
