@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(DiscImageSize, ANoiseRichClipLandsWithinTwoPercentOfThePrediction)
+TEST(DiscImageSize, ANoiseRichTitleLandsWithinTwoPercentOfThePrediction)
 {
     QTemporaryDir work;
     // A short title: the IFO files and the file system weigh a fifth of its image.
@@ -53,4 +53,5 @@ TEST(DiscImageSize, ANoiseRichClipLandsWithinTwoPercentOfThePrediction)
     const qint64 image = QFileInfo(IsoImageName(project.target)).size();
     EXPECT_NEAR(double(image), double(predicted), 0.02 * double(predicted))
         << "image " << image << " bytes, predicted " << predicted;
+    EXPECT_LE(double(image), 1.01 * double(predicted)) << "image " << image << " bytes, predicted " << predicted;
 }
