@@ -62,7 +62,10 @@ QString sizeLine(const char* label, qint64 imageBytes)
 {
     const long long megabytes = RoundHalfEven(static_cast<long double>(imageBytes) / 1'000'000.0L);
     const long long percent = RoundHalfEven(static_cast<long double>(imageBytes) * 100.0L / kSingleLayerDvdBytes);
-    return QStringLiteral("%1: %2 MB (%3% of a single-layer DVD)").arg(QLatin1String(label)).arg(megabytes).arg(percent);
+    return QStringLiteral("%1: %2 MB (%3% of a single-layer DVD)")
+        .arg(QLatin1String(label))
+        .arg(megabytes)
+        .arg(percent);
 }
 
 } // namespace
