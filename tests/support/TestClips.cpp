@@ -44,7 +44,8 @@ QString MakeClip(const QString& path, const ClipSpec& clip)
     if (clip.withVideo)
         args << "-f" << "lavfi" << "-i"
              << QStringLiteral("testsrc2=size=%1x%2:rate=%3:duration=%4")
-                    .arg(clip.width).arg(clip.height).arg(clip.frameRate).arg(seconds);
+                        .arg(clip.width).arg(clip.height).arg(clip.frameRate).arg(seconds)
+                    + (clip.noise > 0 ? QStringLiteral(",noise=alls=%1:allf=t").arg(clip.noise) : QString());
     if (clip.audioChannels > 0) {
         const QString layout = clip.audioChannels == 1 ? "mono" : clip.audioChannels == 2 ? "stereo" : "5.1";
         args << "-f" << "lavfi" << "-i"
@@ -52,7 +53,8 @@ QString MakeClip(const QString& path, const ClipSpec& clip)
              << "-af" << QStringLiteral("aformat=channel_layouts=%1").arg(layout);
     }
     if (clip.withVideo) {
-        args << "-c:v" << "mpeg4" << "-q:v" << "5" << "-pix_fmt" << "yuv420p";
+        // Grain survives only a fine quantizer.
+        args << "-c:v" << "mpeg4" << "-q:v" << (clip.noise > 0 ? "2" : "5") << "-pix_fmt" << "yuv420p";
         if (!clip.displayAspect.isEmpty())
             args << "-aspect" << clip.displayAspect;
     }

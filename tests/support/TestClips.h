@@ -18,6 +18,7 @@ struct ClipSpec {
     QString displayAspect;              // for example "16:9"; empty: square pixels
     int rotation = 0;                   // clockwise turn for display, as MediaInfo reads it (MP4 only)
     bool withVideo = true;
+    int noise = 0;                      // grain strength, new in every frame: keeps an encoder at its bitrate
 };
 
 // A phone video held upright: 640 x 360 stored on its side, turned by its rotation tag; 2 s.
