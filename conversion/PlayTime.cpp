@@ -11,14 +11,19 @@ std::optional<qint64> PlayTimeMilliseconds(const QString& playTimeText)
     return milliseconds;
 }
 
+std::optional<qint64> ReadPlayTime(MediaInfoSource& info, const QString& file)
+{
+    if (info.open(file) == 0)
+        return std::nullopt;
+    return PlayTimeMilliseconds(info.get(MediaInfoDll::Stream_General, QStringLiteral("PlayTime")));
+}
+
 std::optional<qint64> ReadPlayTime(const QString& file, MediaInfoDll::Library& library)
 {
     if (!library.isBound() && !library.load())
         return std::nullopt;
-    MediaInfoDll::Handle info(library);
-    if (info.Open(file) == 0)
-        return std::nullopt;
-    return PlayTimeMilliseconds(info.Get(MediaInfoDll::Stream_General, QStringLiteral("PlayTime")));
+    LibraryMediaInfo info(library);
+    return ReadPlayTime(info, file);
 }
 
 QString ClockText(qint64 milliseconds)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediainfo/MediaInfoDll.h"
+#include "mediainfo/MediaInfoSource.h"
 
 #include <QString>
 #include <optional>
@@ -13,6 +13,7 @@ std::optional<qint64> PlayTimeMilliseconds(const QString& playTimeText);
 
 // The play time of a file; nothing when MediaInfo cannot be loaded, cannot read the file or
 // tells no play time.
+std::optional<qint64> ReadPlayTime(MediaInfoSource& info, const QString& file);
 std::optional<qint64> ReadPlayTime(const QString& file,
                                    MediaInfoDll::Library& library = MediaInfoDll::DefaultLibrary());
 
