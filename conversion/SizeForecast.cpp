@@ -1,0 +1,43 @@
+#include "conversion/SizeForecast.h"
+
+#include "conversion/DiscSizeModel.h"
+
+bool SizeForecast::fitsSingleLayer() const
+{
+    return !known() || imageBytes <= kSingleLayerDvdBytes;
+}
+
+QString SizeForecast::sizeLine() const
+{
+    return known() ? PredictedSizeLine(imageBytes) : QStringLiteral("Predicted size: n/a");
+}
+
+QString SizeForecast::fitLine() const
+{
+    if (!known())
+        return QString();
+    return largestFittingVideoKbps ? FitLine(*largestFittingVideoKbps)
+                                   : QStringLiteral("Does not fit a single-layer DVD at any video bitrate with audio bitrate %1")
+                                         .arg(audioKbps);
+}
+
+QString SizeForecast::tooBigQuestion() const
+{
+    return fitLine() + QStringLiteral("\r\nAt video bitrate %1 the result does not fit a single-layer DVD.\r\n")
+                           .arg(videoKbps)
+        + sizeLine() + QStringLiteral("\r\nContinue?");
+}
+
+SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, int audioKbps, int tvStandard)
+{
+    SizeForecast forecast;
+    forecast.videoKbps = videoKbps;
+    forecast.audioKbps = audioKbps;
+    forecast.tvStandard = tvStandard;
+    if (!playTimeMilliseconds || *playTimeMilliseconds <= 0)
+        return forecast;
+    forecast.seconds = double(*playTimeMilliseconds) / 1000.0;
+    forecast.imageBytes = PredictedImageSize({*forecast.seconds, videoKbps, audioKbps, tvStandard}).total();
+    forecast.largestFittingVideoKbps = LargestFittingVideoBitrate(*forecast.seconds, audioKbps, tvStandard);
+    return forecast;
+}
