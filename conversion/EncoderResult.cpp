@@ -32,7 +32,7 @@ ConversionVerdict JudgeConversion(quint32 exitCode, const QString& outputFile, c
         return {};
     if (!WroteOutput(outputFile))
         return {false, {noOutputText(outputFile)}};
-    const std::optional<qint64> source = probed.source == sourceFile ? probed.milliseconds : ReadPlayTime(sourceFile);
+    const std::optional<qint64> source = probed.of(sourceFile);
     const std::optional<qint64> result = ReadPlayTime(outputFile);
     if (source && result && FallsShort(*source, *result))
         return {false,

@@ -24,4 +24,7 @@ QString ClockText(qint64 milliseconds);
 struct ProbedPlayTime {
     QString source;
     std::optional<qint64> milliseconds;
+
+    // The play time of a file: the probe's when it read this very file, otherwise MediaInfo's now.
+    std::optional<qint64> of(const QString& file) const { return file == source ? milliseconds : ReadPlayTime(file); }
 };
