@@ -13,6 +13,7 @@ namespace Ui {
 class MainWindow;
 }
 class DosCommand;
+struct SourceProbe;
 struct SourceShape;
 
 // The main window: source, settings, conversion and preview.
@@ -72,6 +73,8 @@ private:
 
     // After a conversion that ended well: the authoring dialog, filled from it.
     void openAuthoringAfterConversion(const EncodeSettings& converted);
+    // The probe's findings in the memo, the fields and the lists.
+    void showProbe(const SourceProbe& probe);
     // The shape fields, for the source in the source box.
     void takeShape(const SourceShape& shape);
 
