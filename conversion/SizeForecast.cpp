@@ -21,6 +21,14 @@ QString SizeForecast::fitLine() const
                                          .arg(audioKbps);
 }
 
+QStringList SizeForecast::memoLines() const
+{
+    QStringList lines{sizeLine()};
+    if (known())
+        lines << fitLine();
+    return lines;
+}
+
 QString SizeForecast::tooBigQuestion() const
 {
     return fitLine() + QStringLiteral("\r\nAt video bitrate %1 the result does not fit a single-layer DVD.\r\n")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -27,6 +28,8 @@ struct SizeForecast {
     // "Fits a single-layer DVD up to video bitrate K", or that no video bitrate fits; empty
     // without a play time, since no bitrate can be said to fit a disc then.
     QString fitLine() const;
+    // What the memo shows after a probe: the size line and, with a play time, the fit line.
+    QStringList memoLines() const;
     // The question asked before encoding what will not fit: the fitting bitrate first, then
     // the predicted size at this one.
     QString tooBigQuestion() const;

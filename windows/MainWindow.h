@@ -71,6 +71,9 @@ private:
     void guarded(Handler&& handler);
     void connectHandlers();
 
+    // Adds the predicted size of what the settings make; asks before encoding what will not
+    // fit a single-layer DVD. False when the user says No.
+    bool confirmDiscSize(const EncodeSettings& settings, int videoBitrate);
     // After a conversion that ended well: the authoring dialog, filled from it.
     void openAuthoringAfterConversion(const EncodeSettings& converted);
     // The probe's findings in the memo, the fields and the lists.

@@ -3,6 +3,7 @@
 #include "conversion/EncoderResult.h"
 #include "conversion/OutputName.h"
 #include "conversion/SameFile.h"
+#include "conversion/SizeForecast.h"
 #include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/StrictNumbers.h"
@@ -58,13 +59,26 @@ void MainWindow::startConversion()
 
     const EncodeSettings settings = currentSettings();
     const EncoderCommand command = encoder_->conversion(settings);
-    if (!MayWriteTarget(services_.dialogs, this, settings))
+    if (!MayWriteTarget(services_.dialogs, this, settings) || !confirmDiscSize(settings, videoBitrate))
         return;
     ui->breakButton->show();
     runningConversion_ = settings;
     conversionProgress_ = encoder_->progressReader();
     conversionRunner_->setCommand(command.program, command.arguments);
     conversionRunner_->Execute();
+}
+
+bool MainWindow::confirmDiscSize(const EncodeSettings& settings, int videoBitrate)
+{
+    int audioBitrate = 0;
+    // An audio bitrate that is no whole number predicts nothing: the encoder says what is wrong with it.
+    if (!TryStrToInt(settings.audioBitrate, audioBitrate))
+        return true;
+    const SizeForecast forecast =
+        ForecastSize(probedPlayTime_.of(settings.sourceFile), videoBitrate, audioBitrate, settings.tvStandard);
+    addMemoLine(forecast.sizeLine());
+    return forecast.fitsSingleLayer()
+        || services_.dialogs.askYesNo(this, kDescription, forecast.tooBigQuestion(), Dialogs::Icon::Warning);
 }
 
 void MainWindow::onConversionLine(const QString& line, LineSplitter::Kind)

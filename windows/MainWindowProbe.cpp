@@ -1,5 +1,6 @@
 #include "windows/MainWindow.h"
 
+#include "conversion/SizeForecast.h"
 #include "conversion/SourceProbe.h"
 #include "platform/AppError.h"
 #include "windows/MemoLines.h"
@@ -43,6 +44,11 @@ void MainWindow::showProbe(const SourceProbe& probe)
     ui->videoBitrateCombo->setCurrentIndex(probe.bitratePresetIndex);
     selectText(ui->audioBitrateCombo, probe.audioBitrateChoice);
     for (const QString& line : probe.reportLines)
+        addMemoLine(line);
+    // What the recommendation makes of the disc, said before anything is encoded.
+    const SizeForecast forecast = ForecastSize(probe.playTimeMilliseconds, probe.recommendedBitrate,
+                                               probe.audioBitrateChoice.toInt(), ui->tvStandardCombo->currentIndex());
+    for (const QString& line : forecast.memoLines())
         addMemoLine(line);
 }
 

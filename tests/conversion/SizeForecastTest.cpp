@@ -35,6 +35,10 @@ TEST_P(ForecastRows, Lines)
     EXPECT_EQ(forecast.sizeLine(), QString::fromLatin1(row.sizeLine));
     EXPECT_EQ(forecast.fitLine(), QString::fromLatin1(row.fitLine));
     EXPECT_EQ(forecast.fitsSingleLayer(), row.fits);
+    const QStringList lines = forecast.memoLines();
+    EXPECT_EQ(lines.first(), forecast.sizeLine());
+    EXPECT_EQ(lines.size(), forecast.known() ? 2 : 1);
+    EXPECT_EQ(lines.last(), forecast.known() ? forecast.fitLine() : forecast.sizeLine());
 }
 
 // 3 hours of 3174 + 192 kbit/s: 4.28 GB of video and 0.26 GB of sound, in 2048-byte packs that

@@ -46,6 +46,13 @@ struct PickWindow : MainWindowHarness {
         emit combo(name)->activated(index);
     }
 
+    // The memo up to the disc size forecast that follows the probe's report.
+    QString probeReport()
+    {
+        const QString text = memo()->toPlainText();
+        return text.left(text.indexOf(QStringLiteral("\nPredicted size: ")));
+    }
+
     bool memoEverHeld(const QString& text) const
     {
         for (const QString& held : memoTexts)
@@ -95,7 +102,12 @@ TEST_F(SourcePick, WideClipWithStereoAudio)
     EXPECT_TRUE(memo.startsWith(QStringLiteral("Recommend Bitrate: 8000\n"))) << memo.toStdString();
     EXPECT_TRUE(memo.contains(QRegularExpression(QStringLiteral("\nAudio Bitrate: \\d+ kb/s\n")))) << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("\n Playtime:   00:00:02\nAudio Codec: AAC\n"))) << memo.toStdString();
-    EXPECT_TRUE(memo.endsWith(QStringLiteral("\nWidth and Height:1920x1080 / Frame:25.000 / Ratio:16:9")))
+    // Then what the recommendation makes of the disc: 2 s at 8000 + 128 kbit/s, and the DVD's
+    // 9800 kbit/s less the sound as the largest that fits.
+    EXPECT_TRUE(memo.contains(QRegularExpression(QStringLiteral(
+        "\nWidth and Height:1920x1080 / Frame:25.000 / Ratio:16:9\n"
+        "Predicted size: [23] MB \\(0% of a single-layer DVD\\)\n"
+        "Fits a single-layer DVD up to video bitrate 9672$"))))
         << memo.toStdString();
 
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("16:9"));
@@ -138,7 +150,7 @@ TEST_F(SourcePick, StandardClipSelects4x3)
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
     EXPECT_EQ(w.form.aspectText, QStringLiteral("4:3"));
-    EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:640x480 / Frame:25.000 / Ratio:4:3")))
+    EXPECT_TRUE(w.probeReport().endsWith(QStringLiteral("Width and Height:640x480 / Frame:25.000 / Ratio:4:3")))
         << w.memo()->toPlainText().toStdString();
 }
 
@@ -154,7 +166,7 @@ TEST_F(SourcePick, NonSquarePixelsGiveTheShapeOnScreen)
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
     // The picture fills the 4:3 frame, where the pixel counts (3:2) gave 720:526.
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
-    EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:720x480 / Frame:25.000 / Ratio:4:3")))
+    EXPECT_TRUE(w.probeReport().endsWith(QStringLiteral("Width and Height:720x480 / Frame:25.000 / Ratio:4:3")))
         << w.memo()->toPlainText().toStdString();
 
     // In a 16:9 frame it keeps its shape by narrowing.
@@ -179,7 +191,7 @@ TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:576"));
     EXPECT_EQ(w.form.currentSettings().sourceRotation, 90);
     // The report keeps MediaInfo's own words: the stored size and its aspect.
-    EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:640x360 / Frame:25.000 / Ratio:16:9")))
+    EXPECT_TRUE(w.probeReport().endsWith(QStringLiteral("Width and Height:640x360 / Frame:25.000 / Ratio:16:9")))
         << w.memo()->toPlainText().toStdString();
     w.choose("ComboBox2", 1);
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:480"));
@@ -302,7 +314,7 @@ void expectAwkwardNameProbed(PickWindow& w, const QString& clip, const QString& 
     EXPECT_EQ(w.edit("Edit1")->text(), clip);
     EXPECT_EQ(w.edit("Edit2")->text(), folder + QStringLiteral("/Sommer & Ärger – ü ç 映画.mpg"));
     EXPECT_TRUE(w.memoEverHeld(kAwkwardName));
-    EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:640x360 / Frame:25.000 / Ratio:16:9")))
+    EXPECT_TRUE(w.probeReport().endsWith(QStringLiteral("Width and Height:640x360 / Frame:25.000 / Ratio:16:9")))
         << w.memo()->toPlainText().toStdString();
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("16:9"));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
