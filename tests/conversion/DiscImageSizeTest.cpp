@@ -17,12 +17,7 @@ TEST(DiscImageSize, ANoiseRichTitleLandsWithinTwoPercentOfThePrediction)
 {
     QTemporaryDir work;
     // A short title: the IFO files and the file system weigh a fifth of its image.
-    ClipSpec clip;
-    clip.width = 720;
-    clip.height = 576;
-    clip.seconds = 6;
-    clip.audioChannels = 2;
-    clip.noise = 20;
+    const ClipSpec clip = NoiseRichClip(6);
     const QString source = MakeClip(work.filePath("noise.avi"), clip);
 
     EncodeSettings settings;

@@ -37,6 +37,17 @@ ClipSpec UprightPhoneClip(int rotation, int audioChannels)
     return clip;
 }
 
+ClipSpec NoiseRichClip(double seconds)
+{
+    ClipSpec clip;
+    clip.width = 720;
+    clip.height = 576;
+    clip.seconds = seconds;
+    clip.audioChannels = 2;
+    clip.noise = 20;
+    return clip;
+}
+
 QString MakeClip(const QString& path, const ClipSpec& clip)
 {
     QStringList args = {"-nostdin", "-y", "-v", "error"};

@@ -24,6 +24,10 @@ struct ClipSpec {
 // A phone video held upright: 640 x 360 stored on its side, turned by its rotation tag; 2 s.
 ClipSpec UprightPhoneClip(int rotation = 90, int audioChannels = 0);
 
+// Full PAL frames of grain, new in every frame, with stereo sound: content an encoder fills to
+// its bitrate, as the disc size model assumes.
+ClipSpec NoiseRichClip(double seconds);
+
 // Writes the clip to path (the container follows the extension) and returns path;
 // fails the current test when ffmpeg does not succeed.
 QString MakeClip(const QString& path, const ClipSpec& clip);

@@ -153,13 +153,7 @@ TEST_F(DiscForecast, WithoutAPlayTimeNothingIsPredictedNorAsked)
 TEST_F(DiscForecast, ARealImageLandsWithinTwoPercentOfTheLineShown)
 {
     CurrentFolderGuard folderGuard;
-    ClipSpec clip;
-    clip.width = 720;
-    clip.height = 576;
-    clip.seconds = 10;
-    clip.audioChannels = 2;
-    clip.noise = 20;
-    const QString source = MakeClip(path("noise.avi"), clip);
+    const QString source = MakeClip(path("noise.avi"), NoiseRichClip(10));
     MainWindowHarness h(std::make_shared<FfmpegBackend>());
     h.form.show();
     pick(h, source);
