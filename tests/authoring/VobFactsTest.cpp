@@ -50,14 +50,24 @@ TEST(VobFacts, AHighDefinitionMpeg2StreamBreaksTheRulesItBreaks)
     QTemporaryDir work;
     const QString stream = work.filePath("hd.mpg");
     QString output;
+    // Two sound streams, each judged on its own: AC-3 as a DVD takes it, MPEG audio at 44.1 kHz.
     ASSERT_EQ(RunProgram("ffmpeg", {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
                                     "testsrc2=size=1920x1080:rate=25:duration=1", "-f", "lavfi", "-i",
-                                    "sine=r=44100", "-t", "1", "-c:v", "mpeg2video", "-b:v", "15M", "-maxrate",
-                                    "20M", "-bufsize", "2M", "-aspect", "16:9", "-c:a", "mp2", "-f", "vob", stream},
+                                    "sine=r=48000", "-f", "lavfi", "-i", "sine=r=44100", "-t", "1", "-map", "0",
+                                    "-map", "1", "-map", "2", "-c:v", "mpeg2video", "-b:v", "15M", "-maxrate",
+                                    "20M", "-bufsize", "2M", "-aspect", "16:9", "-c:a:0", "ac3", "-c:a:1", "mp2",
+                                    "-f", "vob", stream},
                          &output),
               0)
         << output.toStdString();
-    EXPECT_EQ(Lines(VobCheckFailures(ReadVobFacts(stream), kPal)),
+    const VobFacts facts = ReadVobFacts(stream);
+    // MediaInfo lists the MPEG audio first.
+    ASSERT_EQ(facts.audio.size(), 2);
+    EXPECT_EQ(facts.audio[0].format, "MPEG Audio");
+    EXPECT_EQ(facts.audio[0].formatProfile, "Layer 2");
+    EXPECT_EQ(facts.audio[1].format, "AC-3");
+    EXPECT_EQ(facts.audio[1].samplingRate, "48000");
+    EXPECT_EQ(Lines(VobCheckFailures(facts, kPal)),
               "Picture size 1920x1080: a PAL DVD takes 720x576, 704x576, 352x576 or 352x288\n"
               "Display aspect 16:9 at width 1920: a DVD takes 16:9 only at width 720 or 704\n"
               "Maximum video bitrate 20000 kbit/s: a DVD takes at most 9800 kbit/s\n"
