@@ -1,5 +1,5 @@
 #include "conversion/EncoderChoice.h"
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 #include "platform/AppError.h"
 #include "windows/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     QtDialogs dialogs;
     LogindShutdown shutdown;
     DetachedProgramStarter starter;
-    TForm1 form(PlatformServices{dialogs, shutdown, starter, programFolder}, encoder);
+    MainWindow form(PlatformServices{dialogs, shutdown, starter, programFolder}, encoder);
     form.show();
     return app.exec();
 }

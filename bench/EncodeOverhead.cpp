@@ -5,7 +5,7 @@
 
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 #include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
 #include "platform/ProgramStarter.h"
@@ -114,7 +114,7 @@ public:
     double wall = 0, ownCpu = 0, encoderCpu = 0;
 };
 
-Measure throughWindow(TForm1& form, const QString& source, const QString& target)
+Measure throughWindow(MainWindow& form, const QString& source, const QString& target)
 {
     form.findChild<QLineEdit*>("Edit1")->setText(source);
     form.findChild<QLineEdit*>("Edit2")->setText(target);
@@ -196,7 +196,7 @@ int main(int argc, char* argv[])
     PrintingDialogs dialogs;
     NoShutdown shutdown;
     NoStarter starter;
-    TForm1 form(PlatformServices{dialogs, shutdown, starter, work.path() + "/"}, ffmpeg);
+    MainWindow form(PlatformServices{dialogs, shutdown, starter, work.path() + "/"}, ffmpeg);
     form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(EncodeSettings::Wide16x9);
     form.findChild<QLineEdit*>("Edit4")->setText(settings.scale);
     form.show();

@@ -96,7 +96,7 @@ TEST(ParseLeadingFloat, ReadsTheLeadingNumber)
         EXPECT_DOUBLE_EQ(ParseLeadingFloat(QString::fromLatin1(text)), value) << text;
 }
 
-TEST(DisplayAspect, ReadsRatiosAsQuotients)
+TEST(displayAspect, ReadsRatiosAsQuotients)
 {
     const std::pair<const char*, double> rows[] = {
         {"16/9", 1.77778}, {"4/3", 1.33333},   {"16:9", 16.0 / 9}, {"4:3", 4.0 / 3}, {"2.40:1", 2.4},
@@ -107,7 +107,7 @@ TEST(DisplayAspect, ReadsRatiosAsQuotients)
         EXPECT_DOUBLE_EQ(DisplayAspectFromText(QString::fromLatin1(text)), value) << text;
 }
 
-TEST(DisplayAspect, SelectsTheAspectList)
+TEST(displayAspect, SelectsTheAspectList)
 {
     struct Row {
         const char* text;
@@ -124,7 +124,7 @@ TEST(DisplayAspect, SelectsTheAspectList)
     EXPECT_EQ(AspectIndexFor(720.0 / 576), 0);
 }
 
-TEST(AspectText, OnlyTheTwoFractionsChange)
+TEST(aspectText, OnlyTheTwoFractionsChange)
 {
     EXPECT_EQ(AspectTextFor(QStringLiteral("16/9")), QStringLiteral("16:9"));
     EXPECT_EQ(AspectTextFor(QStringLiteral("4/3")), QStringLiteral("4:3"));

@@ -97,7 +97,7 @@ TEST(ScaleGeometryWindow, NtscBeforeAnySourceShowsTheErrorAndKeepsTheScale)
     choose(h.find<QComboBox>("ComboBox2"), TvNtsc);
     EXPECT_EQ(h.dialogs.errors(), QStringList{QStringLiteral("Floating point division by zero")});
     EXPECT_EQ(edit4->text(), QStringLiteral("720:576"));
-    EXPECT_TRUE(h.form.ScaleText.isEmpty());
+    EXPECT_TRUE(h.form.scaleText.isEmpty());
 }
 
 TEST(ScaleGeometryWindow, AutoaspectKeepsTypedText)
@@ -117,21 +117,21 @@ TEST(ScaleGeometryWindow, AutoaspectKeepsTypedText)
     choose(standard, TvNtsc);
     EXPECT_TRUE(h.dialogs.errors().isEmpty());
     EXPECT_EQ(edit4->text(), QStringLiteral("704:396"));
-    EXPECT_EQ(h.form.ScaleText, QStringLiteral("704:396"));
+    EXPECT_EQ(h.form.scaleText, QStringLiteral("704:396"));
 }
 
 TEST(ScaleGeometryWindow, ChangesFollowTheSourceRatio)
 {
     MainWindowHarness h;
     auto* edit4 = h.find<QLineEdit>("Edit4");
-    h.form.SourceRatio = 1920.0 / 1080;
+    h.form.sourceRatio = 1920.0 / 1080;
     choose(h.find<QComboBox>("ComboBox1"), Aspect4x3);
     EXPECT_EQ(edit4->text(), QStringLiteral("720:444"));
     choose(h.find<QComboBox>("ComboBox2"), TvNtsc);
     EXPECT_EQ(edit4->text(), QStringLiteral("720:370"));
     choose(h.find<QComboBox>("ComboBox1"), Aspect16x9);
     EXPECT_EQ(edit4->text(), QStringLiteral("720:480"));
-    EXPECT_EQ(h.form.ScaleText, edit4->text());
+    EXPECT_EQ(h.form.scaleText, edit4->text());
     EXPECT_TRUE(h.dialogs.errors().isEmpty());
 }
 

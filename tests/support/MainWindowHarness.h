@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/MencoderBackend.h"
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 #include "FakeDialogs.h"
 
 #include <QTemporaryDir>
@@ -25,5 +25,5 @@ struct MainWindowHarness {
     FakeShutdown shutdown;
     FakeStarter starter;
     QTemporaryDir programFolder;
-    TForm1 form;
+    MainWindow form;
 };

@@ -3,6 +3,7 @@
 #include "MainWindowHarness.h"
 #include "ModalCloser.h"
 #include "TestClips.h"
+#include "platform/DosCommand.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -21,6 +22,8 @@ protected:
     {
         QObject::connect(h.find<QProgressBar>("Gauge1"), &QProgressBar::valueChanged,
                          [this](int value) { highestGauge = std::max(highestGauge, value); });
+        QObject::connect(&h.form.conversionRunner(), &DosCommand::Terminated,
+                         [this](quint32 code) { reportedEnds.append(code); });
     }
 
     // The window's controls as the user leaves them, then "Start convert".
@@ -50,9 +53,23 @@ protected:
         return h.find<QLineEdit>("Edit2")->text();
     }
 
+    // Waits for the end of the run started last. The runner tells, not the memo: the memo's cap
+    // clears the whole memo when the line that reports the end is its 61st.
     bool waitForTheEnd(int timeoutMs = 120000)
     {
-        return WaitUntil([this] { return memoText().contains("Finish with exitcode: "); }, timeoutMs);
+        const bool ended = WaitUntil([this] { return reportedEnds.size() > endsWaitedFor_; }, timeoutMs);
+        endsWaitedFor_ = reportedEnds.size();
+        return ended;
+    }
+
+    // The run waited for last ended with exit code 0, and the memo says so unless its cap has
+    // just cleared it.
+    void expectFinishedWithZero()
+    {
+        ASSERT_FALSE(reportedEnds.isEmpty());
+        EXPECT_EQ(reportedEnds.last(), 0u);
+        EXPECT_TRUE(memoText().isEmpty() || memoText().endsWith("Finish with exitcode: 0"))
+            << memoText().right(400).toStdString();
     }
 
     // Clicks "Break" and waits for the run's end; the milliseconds it took, or -1 past the time-out.
@@ -68,7 +85,7 @@ protected:
     // picture (as ffmpeg shows it, the right way up) in the area given, black around it.
     void expectPictureIn(const QString& target, const QString& source, const QString& aspect, const QString& area)
     {
-        EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+        expectFinishedWithZero();
         const StreamFacts video = StreamsByKind(target).value("video");
         EXPECT_EQ(video.value("width"), "720");
         EXPECT_EQ(video.value("height"), "576");
@@ -83,5 +100,10 @@ protected:
     QTemporaryDir work;
     MainWindowHarness h;
     int highestGauge = 0;
+    // The exit codes the conversion runner reported, in order.
+    QList<quint32> reportedEnds;
     ModalCloser modalCloser;
+
+private:
+    qsizetype endsWaitedFor_ = 0;
 };

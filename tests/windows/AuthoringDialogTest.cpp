@@ -3,7 +3,7 @@
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/ProjectFile.h"
-#include "windows/Unit2.h"
+#include "windows/AuthoringDialog.h"
 #include "platform/CreateProcess.h"
 #include "platform/ProgramStarter.h"
 
@@ -20,13 +20,13 @@
 namespace {
 
 // The dialog on its own, with fake dialogs and starter and a program folder of its own.
-struct AuthoringDialog : ProgramFolderTest<FakeStarter> {
-    std::unique_ptr<TForm2> form;
+struct AuthoringDialogTest : ProgramFolderTest<FakeStarter> {
+    std::unique_ptr<AuthoringDialog> form;
 
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        form = std::make_unique<TForm2>(services());
+        form = std::make_unique<AuthoringDialog>(services());
     }
 
     template <typename Widget>
@@ -49,7 +49,7 @@ struct AuthoringDialog : ProgramFolderTest<FakeStarter> {
         source = MakeDvdStream(work.path() + "/film.mpg", aspect);
         target = work.path() + "/DVD";
         form->fill({source, target, "720x576", aspect == "16:9" ? 1 : 0, 0});
-        form->show(); // FormShow finds dvdauthor
+        form->show(); // findDvdauthor finds dvdauthor
     }
     bool quiet() { return !form->dvdauthorRunner().isRunning() && !form->isoRunner().isRunning(); }
     void startAndWait()
@@ -68,7 +68,7 @@ struct Place {
 
 } // namespace
 
-TEST_F(AuthoringDialog, ControlsTheirPlacesCaptionsAndItems)
+TEST_F(AuthoringDialogTest, ControlsTheirPlacesCaptionsAndItems)
 {
     EXPECT_EQ(form->windowTitle(), "DVDAuthor menu");
     EXPECT_EQ(form->size(), QSize(483, 216));
@@ -114,9 +114,9 @@ TEST_F(AuthoringDialog, ControlsTheirPlacesCaptionsAndItems)
     }
     EXPECT_FALSE(check("CheckBox1")->isChecked());
     EXPECT_FALSE(check("CheckBox2")->isChecked());
-    EXPECT_TRUE(form->DvdauthorPath.isEmpty());
-    EXPECT_TRUE(form->BurnProgram.isEmpty());
-    EXPECT_TRUE(form->BurnParams.isEmpty());
+    EXPECT_TRUE(form->dvdauthorPath.isEmpty());
+    EXPECT_TRUE(form->burnProgram.isEmpty());
+    EXPECT_TRUE(form->burnParams.isEmpty());
 
     const QStringList tabOrder = {"Edit1",     "Button1",   "Edit2",     "Button2",   "Memo1",
                                   "Button3",   "Button4",   "ComboBox1", "CheckBox1", "CheckBox2",
@@ -129,11 +129,11 @@ TEST_F(AuthoringDialog, ControlsTheirPlacesCaptionsAndItems)
     EXPECT_EQ(chain, tabOrder);
 }
 
-TEST_F(AuthoringDialog, OpensCentredOverItsOwnerAndEscapeDoesNotCloseIt)
+TEST_F(AuthoringDialogTest, OpensCentredOverItsOwnerAndEscapeDoesNotCloseIt)
 {
     QWidget owner;
     owner.setGeometry(100, 80, 800, 600);
-    TForm2 dialog(services(), &owner);
+    AuthoringDialog dialog(services(), &owner);
     EXPECT_EQ(dialog.geometry().center(), owner.geometry().center());
 
     dialog.show();
@@ -144,24 +144,24 @@ TEST_F(AuthoringDialog, OpensCentredOverItsOwnerAndEscapeDoesNotCloseIt)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(AuthoringDialog, ShowingFindsDvdauthorBesideTheProgramFirst)
+TEST_F(AuthoringDialogTest, ShowingFindsDvdauthorBesideTheProgramFirst)
 {
     form->show();
-    EXPECT_EQ(form->DvdauthorPath, QStandardPaths::findExecutable("dvdauthor"));
-    EXPECT_FALSE(form->DvdauthorPath.isEmpty());
+    EXPECT_EQ(form->dvdauthorPath, QStandardPaths::findExecutable("dvdauthor"));
+    EXPECT_FALSE(form->dvdauthorPath.isEmpty());
 
     WriteFile(programFolder + "dvdauthor", "#!/bin/sh\n");
-    TForm2 second(services());
+    AuthoringDialog second(services());
     second.show();
-    EXPECT_EQ(second.DvdauthorPath, QStandardPaths::findExecutable("dvdauthor")) << "not executable: not taken";
+    EXPECT_EQ(second.dvdauthorPath, QStandardPaths::findExecutable("dvdauthor")) << "not executable: not taken";
 
     QFile::setPermissions(programFolder + "dvdauthor", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TForm2 third(services());
+    AuthoringDialog third(services());
     third.show();
-    EXPECT_EQ(third.DvdauthorPath, programFolder + "dvdauthor");
+    EXPECT_EQ(third.dvdauthorPath, programFolder + "dvdauthor");
 }
 
-TEST_F(AuthoringDialog, OpenTakesTheFileItsSizeAndProposesATarget)
+TEST_F(AuthoringDialogTest, OpenTakesTheFileItsSizeAndProposesATarget)
 {
     const QString folder = work.path() + "/video/";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -194,7 +194,7 @@ TEST_F(AuthoringDialog, OpenTakesTheFileItsSizeAndProposesATarget)
     EXPECT_EQ(edit("Edit2")->text(), folder + "DVD");
 }
 
-TEST_F(AuthoringDialog, TheTargetPickerFillsOrEmptiesTheTarget)
+TEST_F(AuthoringDialogTest, TheTargetPickerFillsOrEmptiesTheTarget)
 {
     edit("Edit2")->setText("/somewhere/DVD");
     dialogs.foldersToPick = {"/", ""};
@@ -205,7 +205,7 @@ TEST_F(AuthoringDialog, TheTargetPickerFillsOrEmptiesTheTarget)
     EXPECT_EQ(dialogs.pickTitles, QStringList({"Target folder for the DVD", "Target folder for the DVD"}));
 }
 
-TEST_F(AuthoringDialog, BurningAlwaysMakesAnImage)
+TEST_F(AuthoringDialogTest, BurningAlwaysMakesAnImage)
 {
     QCheckBox* makeIso = check("CheckBox1");
     QCheckBox* burn = check("CheckBox2");
@@ -224,7 +224,7 @@ TEST_F(AuthoringDialog, BurningAlwaysMakesAnImage)
     EXPECT_FALSE(makeIso->isChecked());
 }
 
-TEST_F(AuthoringDialog, EveryReportOfARunIsAMemoLine)
+TEST_F(AuthoringDialogTest, EveryReportOfARunIsAMemoLine)
 {
     struct Case {
         const char* name;
@@ -238,14 +238,14 @@ TEST_F(AuthoringDialog, EveryReportOfARunIsAMemoLine)
         {"two empty lines", {{"", true}, {"", true}}, "\n"},
     };
     for (const Case& c : cases) {
-        TForm2 dialog(services());
+        AuthoringDialog dialog(services());
         for (const auto& [text, startsOnNewLine] : c.reports)
-            dialog.JvCreateProcess2Read(text, startsOnNewLine);
+            dialog.onIsoOutput(text, startsOnNewLine);
         EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), c.memo) << c.name;
     }
 }
 
-TEST_F(AuthoringDialog, ATargetWithAVideoFolderIsRefusedAndNothingChanges)
+TEST_F(AuthoringDialogTest, ATargetWithAVideoFolderIsRefusedAndNothingChanges)
 {
     target = work.path() + "/DVD";
     ASSERT_TRUE(QDir().mkpath(target + "/VIDEO_TS"));
@@ -262,12 +262,12 @@ TEST_F(AuthoringDialog, ATargetWithAVideoFolderIsRefusedAndNothingChanges)
     EXPECT_EQ(dialogs.shown.first().icon, Dialogs::Icon::None);
     EXPECT_FALSE(QFileInfo::exists(projectFile()));
     EXPECT_EQ(memo()->toPlainText(), "earlier output");
-    EXPECT_TRUE(form->BurnProgram.isEmpty()) << "the burn settings are not read";
+    EXPECT_TRUE(form->burnProgram.isEmpty()) << "the burn settings are not read";
     EXPECT_FALSE(form->dvdauthorRunner().isRunning());
     EXPECT_EQ(FolderEntries(target), QStringList({"VIDEO_TS"}));
 }
 
-TEST_F(AuthoringDialog, DvdauthorBuildsTheDvdFolderAndStopsWithoutAnImage)
+TEST_F(AuthoringDialogTest, DvdauthorBuildsTheDvdFolderAndStopsWithoutAnImage)
 {
     prepareRun("16:9");
     memo()->setPlainText("kept");
@@ -291,7 +291,7 @@ TEST_F(AuthoringDialog, DvdauthorBuildsTheDvdFolderAndStopsWithoutAnImage)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
-TEST_F(AuthoringDialog, AFailedDvdauthorRunIsReportedAndGoesNoFurther)
+TEST_F(AuthoringDialogTest, AFailedDvdauthorRunIsReportedAndGoesNoFurther)
 {
     form->fill({work.path() + "/missing.mpg", work.path() + "/DVD", "720x576", 0, 0});
     form->show();
@@ -308,7 +308,7 @@ TEST_F(AuthoringDialog, AFailedDvdauthorRunIsReportedAndGoesNoFurther)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
-TEST_F(AuthoringDialog, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
+TEST_F(AuthoringDialogTest, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
 {
     struct Case {
         const char* name;
@@ -333,7 +333,7 @@ TEST_F(AuthoringDialog, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
         }
         const QStringList targetBefore = FolderEntries(target);
 
-        TForm2 dialog(services());
+        AuthoringDialog dialog(services());
         dialog.fill({bad, target, "720x576", 0, 0});
         dialog.show();
         const auto start = [&] {
@@ -360,7 +360,7 @@ TEST_F(AuthoringDialog, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
     }
 }
 
-TEST_F(AuthoringDialog, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
+TEST_F(AuthoringDialogTest, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
 {
     prepareRun();
     WriteFile(programFolder + "burniso.txt", "%ProgramFiles%/burner/burn\r\n-burn \"%s\" --eject\r\n");
@@ -387,11 +387,11 @@ TEST_F(AuthoringDialog, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
     EXPECT_EQ(starter.starts.first().workingFolder, "");
 }
 
-TEST_F(AuthoringDialog, ABurnerThatCannotStartIsNamedInTheMemo)
+TEST_F(AuthoringDialogTest, ABurnerThatCannotStartIsNamedInTheMemo)
 {
     // The real starter, with burners that cannot start: nothing runs whatever the case.
     DetachedProgramStarter realStarter;
-    form = std::make_unique<TForm2>(PlatformServices{dialogs, shutdown, realStarter, programFolder});
+    form = std::make_unique<AuthoringDialog>(PlatformServices{dialogs, shutdown, realStarter, programFolder});
     const QString unexecutable = programFolder + "burner.sh";
     WriteFile(unexecutable, "#!/bin/sh\ntouch \"$0.ran\"\n");
     const struct {
@@ -416,7 +416,7 @@ TEST_F(AuthoringDialog, ABurnerThatCannotStartIsNamedInTheMemo)
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
-TEST_F(AuthoringDialog, BurnParametersThatAskForANumberFailAfterTheCleanUp)
+TEST_F(AuthoringDialogTest, BurnParametersThatAskForANumberFailAfterTheCleanUp)
 {
     prepareRun();
     WriteFile(programFolder + "burniso.txt", "/usr/bin/burner\n-speed %d\n");
@@ -428,7 +428,7 @@ TEST_F(AuthoringDialog, BurnParametersThatAskForANumberFailAfterTheCleanUp)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
-TEST_F(AuthoringDialog, BurnWithTheImageUntickedStopsAfterFinish)
+TEST_F(AuthoringDialogTest, BurnWithTheImageUntickedStopsAfterFinish)
 {
     prepareRun();
     WriteFile(programFolder + "burniso.txt", "/usr/bin/burner\n%s\n");
@@ -436,13 +436,13 @@ TEST_F(AuthoringDialog, BurnWithTheImageUntickedStopsAfterFinish)
     click("CheckBox1");
     startAndWait();
     EXPECT_EQ(MemoLines(memo()).last(), "Finish");
-    EXPECT_EQ(form->BurnProgram, "/usr/bin/burner");
+    EXPECT_EQ(form->burnProgram, "/usr/bin/burner");
     EXPECT_EQ(FolderEntries(target), QStringList({"AUDIO_TS", "VIDEO_TS"}));
     EXPECT_TRUE(QFileInfo::exists(projectFile()));
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
-TEST_F(AuthoringDialog, AFailedImageKeepsTheDvdFolderAndTheProjectFile)
+TEST_F(AuthoringDialogTest, AFailedImageKeepsTheDvdFolderAndTheProjectFile)
 {
     prepareRun();
     WriteFile(programFolder + "burniso.txt", "/usr/bin/burner\n%s\n");
@@ -460,7 +460,7 @@ TEST_F(AuthoringDialog, AFailedImageKeepsTheDvdFolderAndTheProjectFile)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
-TEST_F(AuthoringDialog, AMissingMkisofsIsAnErrorAndTheDvdFolderStays)
+TEST_F(AuthoringDialogTest, AMissingMkisofsIsAnErrorAndTheDvdFolderStays)
 {
     prepareRun();
     // dvdauthor beside the program, nothing along the search path.
@@ -469,7 +469,7 @@ TEST_F(AuthoringDialog, AMissingMkisofsIsAnErrorAndTheDvdFolderStays)
     qputenv("PATH", work.path().toUtf8());
     form->hide();
     form->show();
-    EXPECT_EQ(form->DvdauthorPath, programFolder + "dvdauthor");
+    EXPECT_EQ(form->dvdauthorPath, programFolder + "dvdauthor");
     click("CheckBox1");
     click("Button4");
     const bool ended = WaitUntil([this] { return quiet(); }, 120000);
@@ -482,7 +482,7 @@ TEST_F(AuthoringDialog, AMissingMkisofsIsAnErrorAndTheDvdFolderStays)
     EXPECT_TRUE(QFileInfo::exists(projectFile()));
 }
 
-TEST_F(AuthoringDialog, BurnSettingsAreReadAtEachStartWithBurnTicked)
+TEST_F(AuthoringDialogTest, BurnSettingsAreReadAtEachStartWithBurnTicked)
 {
     form->fill({work.path() + "/missing.mpg", QString(), "720x576", 0, 0});
     form->show();
@@ -495,28 +495,28 @@ TEST_F(AuthoringDialog, BurnSettingsAreReadAtEachStartWithBurnTicked)
 
     WriteFile(settings, "/opt/first\n-a %s\n");
     start(); // not ticked: not read
-    EXPECT_EQ(form->BurnProgram, "");
-    EXPECT_EQ(form->BurnParams, "");
+    EXPECT_EQ(form->burnProgram, "");
+    EXPECT_EQ(form->burnParams, "");
 
     click("CheckBox2");
     start();
-    EXPECT_EQ(form->BurnProgram, "/opt/first");
-    EXPECT_EQ(form->BurnParams, "-a %s");
+    EXPECT_EQ(form->burnProgram, "/opt/first");
+    EXPECT_EQ(form->burnParams, "-a %s");
 
     WriteFile(settings, "/opt/second\n");
     click("CheckBox2"); // unticked: what was read stays
     start();
-    EXPECT_EQ(form->BurnProgram, "/opt/first");
-    EXPECT_EQ(form->BurnParams, "-a %s");
+    EXPECT_EQ(form->burnProgram, "/opt/first");
+    EXPECT_EQ(form->burnParams, "-a %s");
 
     click("CheckBox2"); // the edit takes effect now
     start();
-    EXPECT_EQ(form->BurnProgram, "/opt/second");
-    EXPECT_EQ(form->BurnParams, "");
+    EXPECT_EQ(form->burnProgram, "/opt/second");
+    EXPECT_EQ(form->burnParams, "");
 
     ASSERT_TRUE(QFile::remove(settings));
     start(); // no file: the values stay
-    EXPECT_EQ(form->BurnProgram, "/opt/second");
+    EXPECT_EQ(form->burnProgram, "/opt/second");
 
     ASSERT_TRUE(QDir().mkdir(settings)); // there, but not readable as a file
     QFile::remove(projectFile());
@@ -528,7 +528,7 @@ TEST_F(AuthoringDialog, BurnSettingsAreReadAtEachStartWithBurnTicked)
     EXPECT_FALSE(form->dvdauthorRunner().isRunning());
 }
 
-TEST_F(AuthoringDialog, ASecondStartDuringARunIsRefusedAndClosingEndsTheRun)
+TEST_F(AuthoringDialogTest, ASecondStartDuringARunIsRefusedAndClosingEndsTheRun)
 {
     // dvdauthor waits for its source as long as nobody writes into this pipe.
     source = work.path() + "/waiting.mpg";

@@ -1,9 +1,9 @@
 #include "AuthoringTestSupport.h"
 #include "FakeDialogs.h"
 
-#include "windows/Unit2.h"
+#include "windows/AuthoringDialog.h"
 #include "conversion/FfmpegBackend.h"
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 #include "platform/ProgramStarter.h"
 
 #include <QCheckBox>
@@ -19,7 +19,7 @@ namespace {
 // "Start" with "Burn the ISO" builds the DVD folder, packs it into an image, clears the folder
 // away and starts the burner, here a script that writes down what it was given.
 struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override
     {
@@ -30,7 +30,7 @@ struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
                           "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out.txt\"\n");
         QFile::setPermissions(burner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WriteFile(programFolder + "burniso.txt", burner.toUtf8() + "\n\"%s\"\n");
-        form = std::make_unique<TForm1>(services(),
+        form = std::make_unique<MainWindow>(services(),
                                         std::make_shared<FfmpegBackend>());
         form->show();
     }
@@ -58,7 +58,7 @@ struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
 
         QString memoAtEnd;
         QString shownSource, shownTarget, shownAspect;
-        ModalWatcher<TForm2> watcher([&](TForm2& dialog) {
+        ModalWatcher<AuthoringDialog> watcher([&](AuthoringDialog& dialog) {
             shownSource = dialog.findChild<QLineEdit*>("Edit1")->text();
             shownTarget = dialog.findChild<QLineEdit*>("Edit2")->text();
             shownAspect = dialog.findChild<QComboBox*>("ComboBox2")->currentText();

@@ -1,6 +1,6 @@
 // Every caption of both windows must be readable in full at the controls' fixed places and sizes.
 #include "MainWindowHarness.h"
-#include "windows/Unit2.h"
+#include "windows/AuthoringDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +96,7 @@ TEST(CaptionFit, MainWindowShowsEveryCaptionWhole)
 TEST(CaptionFit, AuthoringDialogShowsEveryCaptionWhole)
 {
     MainWindowHarness h;
-    TForm2 dialog(PlatformServices{h.dialogs, h.shutdown, h.starter, h.programFolder.path() + QLatin1Char('/')},
+    AuthoringDialog dialog(PlatformServices{h.dialogs, h.shutdown, h.starter, h.programFolder.path() + QLatin1Char('/')},
                   &h.form);
     dialog.show();
     const QList<Shortfall> cut = cutCaptions(&dialog);

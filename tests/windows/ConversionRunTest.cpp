@@ -158,7 +158,7 @@ TEST_F(ConversionRun, GaugeClampsAndIgnoresWhatIsNoPercentage)
                                               {"(%)", 100},   {"%) (7%)", 100}, {"(7%)", 7}};
     for (const auto& [line, gaugeAfter] : cases) {
         // A beginning of a line is read like a whole one.
-        h->form.DosCommand1NewLine(line, LineSplitter::Kind::BeginningOfLine);
+        h->form.onConversionLine(line, LineSplitter::Kind::BeginningOfLine);
         EXPECT_EQ(gauge()->value(), gaugeAfter) << line.toStdString();
         EXPECT_EQ(memoLines().last(), line);
     }
@@ -172,9 +172,9 @@ TEST_F(ConversionRun, CompletionWritesTheExitCodeUnsigned)
     ASSERT_TRUE(waitForFinish());
     EXPECT_EQ(memoLines().last(), "Finish with exitcode: 3");
 
-    h->form.DosCommand1Terminated(2147483648u);
+    h->form.onConversionEnded(2147483648u);
     EXPECT_EQ(memoLines().last(), "Finish with exitcode: 2147483648");
-    h->form.DosCommand1Terminated(4294967295u);
+    h->form.onConversionEnded(4294967295u);
     EXPECT_EQ(memoLines().last(), "Finish with exitcode: 4294967295");
     EXPECT_EQ(h->shutdown.requests, 0);
 }
@@ -300,7 +300,7 @@ TEST_F(ConversionRun, EscapeOnTheOverwriteQuestionStartsNothing)
     QtDialogs realBoxes;
     FakeShutdown shutdown;
     FakeStarter starter;
-    TForm1 form(PlatformServices{realBoxes, shutdown, starter, work.path() + "/"},
+    MainWindow form(PlatformServices{realBoxes, shutdown, starter, work.path() + "/"},
                 std::make_shared<MencoderBackend>(writeFakeEncoder(work.path(), 0, true)));
     form.findChild<QLineEdit*>("Edit1")->setText(work.path() + "/source.avi");
     form.findChild<QLineEdit*>("Edit2")->setText(target);

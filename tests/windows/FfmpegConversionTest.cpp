@@ -42,7 +42,7 @@ TEST_F(RealFfmpeg, ConvertsAnHdClipToPalAndNtscDvdProgramStreams)
         startConversion(source, target, c.tvStandard, EncodeSettings::Wide16x9, c.scale);
         ASSERT_TRUE(waitForTheEnd()) << c.height.toStdString();
 
-        EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+        expectFinishedWithZero();
         EXPECT_GE(highestGauge, 90);
         EXPECT_EQ(h.find<QProgressBar>("Gauge1")->value(), 0);
         EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
@@ -77,7 +77,7 @@ TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
         startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576");
         ASSERT_TRUE(waitForTheEnd()) << channels;
 
-        EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << channels << memoText().right(400).toStdString();
+        expectFinishedWithZero();
         const StreamFacts audio = StreamsByKind(target).value("audio");
         EXPECT_EQ(audio.value("codec_name"), "ac3") << channels;
         EXPECT_EQ(audio.value("sample_rate"), "48000") << channels;
@@ -195,7 +195,7 @@ TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
     const QString typed = MakeClip(work.path() + "/typed.mp4", wide);
     h.dialogs.filesToOpen << picked;
     QTest::mouseClick(h.find<QPushButton>("Button1"), Qt::LeftButton);
-    ASSERT_EQ(h.form.DisplayAspect, 4.0 / 3);
+    ASSERT_EQ(h.form.displayAspect, 4.0 / 3);
     h.find<QComboBox>("vbitrate")->setCurrentText("6000");
     auto* memo = h.find<QPlainTextEdit>("Memo1");
     memo->clear();
@@ -210,7 +210,7 @@ TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
     startConversion(typed, target, EncodeSettings::Pal, EncodeSettings::AutoAspect, "704:396");
     ASSERT_TRUE(waitForTheEnd());
 
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(400).toStdString();
+    expectFinishedWithZero();
     EXPECT_EQ(StreamsByKind(target).value("video").value("display_aspect_ratio"), "16:9");
     // Nothing the user sees was rewritten.
     QObject::disconnect(watch);

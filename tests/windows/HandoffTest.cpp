@@ -1,9 +1,9 @@
 #include "AuthoringTestSupport.h"
 #include "FakeDialogs.h"
 
-#include "windows/Unit2.h"
+#include "windows/AuthoringDialog.h"
 #include "conversion/FfmpegBackend.h"
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@ struct Shown {
     bool burn = true;
 };
 
-Shown look(TForm2& dialog)
+Shown look(AuthoringDialog& dialog)
 {
     Shown s;
     s.edit1 = dialog.findChild<QLineEdit*>("Edit1")->text();
@@ -36,12 +36,12 @@ Shown look(TForm2& dialog)
 }
 
 struct Handoff : ProgramFolderTest<FakeStarter> {
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        form = std::make_unique<TForm1>(services(),
+        form = std::make_unique<MainWindow>(services(),
                                         std::make_shared<FfmpegBackend>());
         form->show();
     }
@@ -61,7 +61,7 @@ struct Handoff : ProgramFolderTest<FakeStarter> {
         find<QComboBox>("ComboBox1")->setCurrentIndex(aspect);
         find<QLineEdit>("Edit4")->setText(tvStandard == 1 ? "720:480" : "720:576");
         find<QPlainTextEdit>("Memo1")->clear();
-        ModalWatcher<TForm2> watcher([&](TForm2& dialog) { shown = look(dialog); });
+        ModalWatcher<AuthoringDialog> watcher([&](AuthoringDialog& dialog) { shown = look(dialog); });
         QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
         const bool ended = WaitUntil(
             [this] { return find<QPlainTextEdit>("Memo1")->toPlainText().contains("Finish with exitcode: "); }, 120000);
@@ -80,7 +80,7 @@ TEST_F(Handoff, DoubleClickOnTheMemoOpensTheDialogAlmostEmpty)
     find<QComboBox>("ComboBox1")->setCurrentIndex(1); // 16:9
     find<QLineEdit>("Edit2")->setText("/video/film.mpg");
     Shown shown;
-    ModalWatcher<TForm2> watcher([&](TForm2& dialog) { shown = look(dialog); });
+    ModalWatcher<AuthoringDialog> watcher([&](AuthoringDialog& dialog) { shown = look(dialog); });
     QTest::mouseDClick(find<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
     ASSERT_TRUE(watcher.seen());
     EXPECT_EQ(shown.edit1, "");
@@ -92,7 +92,7 @@ TEST_F(Handoff, DoubleClickOnTheMemoOpensTheDialogAlmostEmpty)
     EXPECT_FALSE(shown.makeIso);
     EXPECT_FALSE(shown.burn);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone after closing";
-    EXPECT_TRUE(form->findChildren<TForm2*>().isEmpty()) << "and destroyed";
+    EXPECT_TRUE(form->findChildren<AuthoringDialog*>().isEmpty()) << "and destroyed";
 }
 
 TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
@@ -153,7 +153,7 @@ TEST_F(Handoff, NoDialogAfterAFailedConversionOrWithShutdownTicked)
     find<QCheckBox>("CheckBox1")->setChecked(true); // after convert shutdown
     find<QLineEdit>("Edit1")->setText(source);
     find<QLineEdit>("Edit2")->setText(work.path() + "/shut.mpg");
-    ModalWatcher<TForm2> watcher([](TForm2&) {});
+    ModalWatcher<AuthoringDialog> watcher([](AuthoringDialog&) {});
     QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([this] { return shutdown.requests > 0; }, 120000));
     QCoreApplication::processEvents();

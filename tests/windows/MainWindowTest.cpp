@@ -105,9 +105,9 @@ TEST(MainWindow, StartsAsAFreshWindow)
     EXPECT_EQ(h.find<QProgressBar>("Gauge1")->value(), 0);
     EXPECT_EQ(h.find<QProgressBar>("Gauge1")->minimum(), 0);
     EXPECT_EQ(h.find<QProgressBar>("Gauge1")->maximum(), 100);
-    EXPECT_EQ(h.form.SourceRatio, 0.0);
-    EXPECT_EQ(h.form.DisplayAspect, 0.0);
-    EXPECT_TRUE(h.form.AspectText.isEmpty());
+    EXPECT_EQ(h.form.sourceRatio, 0.0);
+    EXPECT_EQ(h.form.displayAspect, 0.0);
+    EXPECT_TRUE(h.form.aspectText.isEmpty());
 
     EXPECT_EQ(itemsOf(h.find<QComboBox>("ComboBox1")), (QStringList{"4:3 Standard TV", "16:9", "Autoaspect"}));
     EXPECT_EQ(itemsOf(h.find<QComboBox>("ComboBox2")), (QStringList{"PAL", "NTSC"}));
@@ -167,30 +167,30 @@ TEST(MainWindow, MemoIsEmptiedWhenItWouldShowMoreThanSixtyLines)
     MainWindowHarness h;
     auto* memo = h.find<QPlainTextEdit>("Memo1");
     for (int i = 1; i <= 60; ++i)
-        h.form.AddMemoLine(QStringLiteral("line %1").arg(i));
+        h.form.addMemoLine(QStringLiteral("line %1").arg(i));
     EXPECT_EQ(memo->blockCount(), 60);
     EXPECT_TRUE(memo->toPlainText().endsWith("line 60"));
-    h.form.AddMemoLine("line 61");
+    h.form.addMemoLine("line 61");
     EXPECT_TRUE(memo->toPlainText().isEmpty());
 
     // A line too long for the memo's width counts once for every displayed line.
     for (int i = 1; i <= 59; ++i)
-        h.form.AddMemoLine(QStringLiteral("line %1").arg(i));
-    h.form.AddMemoLine(QString(30, QLatin1Char('x')).append(' ').repeated(8));
+        h.form.addMemoLine(QStringLiteral("line %1").arg(i));
+    h.form.addMemoLine(QString(30, QLatin1Char('x')).append(' ').repeated(8));
     EXPECT_TRUE(memo->toPlainText().isEmpty());
 
     // Several lines added as one item count one by one.
-    h.form.AddMemoLine(QStringList(58, "report").join('\n'));
+    h.form.addMemoLine(QStringList(58, "report").join('\n'));
     EXPECT_EQ(memo->blockCount(), 58);
-    h.form.AddMemoLine("a\nb\nc");
+    h.form.addMemoLine("a\nb\nc");
     EXPECT_TRUE(memo->toPlainText().isEmpty());
 }
 
 TEST(MainWindow, AnEmptyFirstLineKeepsItsPlace)
 {
     MainWindowHarness h;
-    h.form.AddMemoLine("");
-    h.form.AddMemoLine("second");
+    h.form.addMemoLine("");
+    h.form.addMemoLine("second");
     EXPECT_EQ(h.find<QPlainTextEdit>("Memo1")->toPlainText(), "\nsecond");
 }
 

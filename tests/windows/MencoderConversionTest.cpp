@@ -22,7 +22,7 @@ TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
     startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576");
     ASSERT_TRUE(waitForTheEnd());
 
-    EXPECT_TRUE(memoText().endsWith("Finish with exitcode: 0")) << memoText().right(300).toStdString();
+    expectFinishedWithZero();
     EXPECT_GT(highestGauge, 0);
     EXPECT_TRUE(BeginsWithMpeg2PackHeader(target));
     const StreamFacts video = StreamsByKind(target).value("video");

@@ -1,7 +1,7 @@
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
 #include "conversion/PreviewFile.h"
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 #include "platform/DosCommand.h"
 #include "platform/ProgramStarter.h"
 #include "windows/SpinEdit.h"
@@ -150,8 +150,8 @@ TEST_F(Preview, EncodesTheChosenSecondsIntoItsOwnFileAndPlaysIt)
 TEST_F(Preview, ShowsABeginningOfALineAndThenTheWholeLine)
 {
     makeWindow();
-    h->form.DosCommand2NewLine("Pos: 1.0s", LineSplitter::Kind::BeginningOfLine);
-    h->form.DosCommand2NewLine("Pos: 1.0s 25f ( 5%)", LineSplitter::Kind::EntireLine);
+    h->form.onPreviewLine("Pos: 1.0s", LineSplitter::Kind::BeginningOfLine);
+    h->form.onPreviewLine("Pos: 1.0s 25f ( 5%)", LineSplitter::Kind::EntireLine);
     EXPECT_EQ(memoText(), "Pos: 1.0s\nPos: 1.0s 25f ( 5%)");
     EXPECT_EQ(h->find<QProgressBar>("Gauge1")->value(), 0);
 }
@@ -160,7 +160,7 @@ TEST_F(Preview, LeavesAFinishedConversionUntouched)
 {
     makeWindow();
     edit("Edit1")->setText(makeSource(3.0));
-    const EncoderCommand conversion = h->form.encoder().conversion(h->form.CurrentSettings());
+    const EncoderCommand conversion = h->form.encoder().conversion(h->form.currentSettings());
     QString output;
     ASSERT_EQ(RunProgram(conversion.program, conversion.arguments, &output), 0) << output.toStdString();
     const QByteArray converted = ContentOf(edit("Edit2")->text());
@@ -360,7 +360,7 @@ TEST(PreviewChild, DISABLED_Plays)
     FakeDialogs dialogs;
     FakeShutdown shutdown;
     RecordingStarter starter;
-    TForm1 form(PlatformServices{dialogs, shutdown, starter, qEnvironmentVariable(kProgramFolderVariable)},
+    MainWindow form(PlatformServices{dialogs, shutdown, starter, qEnvironmentVariable(kProgramFolderVariable)},
                 std::make_shared<MencoderBackend>(qEnvironmentVariable(kEncoderVariable)));
     int ends = 0;
     QObject::connect(&form.previewRunner(), &DosCommand::Terminated, [&] { ++ends; });

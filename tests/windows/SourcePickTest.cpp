@@ -100,13 +100,13 @@ TEST_F(SourcePick, WideClipWithStereoAudio)
 
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("16:9"));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
-    EXPECT_EQ(w.form.ScaleText, QStringLiteral("720:576"));
+    EXPECT_EQ(w.form.scaleText, QStringLiteral("720:576"));
     EXPECT_EQ(w.combo("vbitrate")->currentText(), QStringLiteral("8000"));
     EXPECT_EQ(w.combo("ComboBox3")->currentText(), QStringLiteral("128"));
-    EXPECT_DOUBLE_EQ(w.form.SourceRatio, 1920.0 / 1080);
-    EXPECT_DOUBLE_EQ(w.form.DisplayAspect, 16.0 / 9);
-    EXPECT_EQ(w.form.AspectText, QStringLiteral("16:9"));
-    EXPECT_EQ(w.form.FrameRateText, QStringLiteral("25.000"));
+    EXPECT_DOUBLE_EQ(w.form.sourceRatio, 1920.0 / 1080);
+    EXPECT_DOUBLE_EQ(w.form.displayAspect, 16.0 / 9);
+    EXPECT_EQ(w.form.aspectText, QStringLiteral("16:9"));
+    EXPECT_EQ(w.form.frameRateText, QStringLiteral("25.000"));
 
     w.choose("ComboBox1", 0);
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:444"));
@@ -131,13 +131,13 @@ TEST_F(SourcePick, StandardClipSelects4x3)
 {
     const QString clip = MakeClip(path("standard.avi"), clipSpec(640, 480, 0, "4:3"));
     PickWindow w;
-    w.form.SourceRatio = 2.0;
+    w.form.sourceRatio = 2.0;
     w.choose("ComboBox1", 1); // a wide choice before: the probe replaces it
     w.pick(clip);
     EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
-    EXPECT_EQ(w.form.AspectText, QStringLiteral("4:3"));
+    EXPECT_EQ(w.form.aspectText, QStringLiteral("4:3"));
     EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:640x480 / Frame:25.000 / Ratio:4:3")))
         << w.memo()->toPlainText().toStdString();
 }
@@ -149,8 +149,8 @@ TEST_F(SourcePick, NonSquarePixelsGiveTheShapeOnScreen)
     PickWindow w;
     w.pick(clip);
     EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(w.form.SourceRatio, 4.0 / 3);
-    EXPECT_DOUBLE_EQ(w.form.DisplayAspect, 4.0 / 3);
+    EXPECT_DOUBLE_EQ(w.form.sourceRatio, 4.0 / 3);
+    EXPECT_DOUBLE_EQ(w.form.displayAspect, 4.0 / 3);
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
     // The picture fills the 4:3 frame, where the pixel counts (3:2) gave 720:526.
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:576"));
@@ -173,11 +173,11 @@ TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
     PickWindow w;
     w.pick(clip);
     EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(w.form.SourceRatio, 360.0 / 640);
-    EXPECT_DOUBLE_EQ(w.form.DisplayAspect, 360.0 / 640);
+    EXPECT_DOUBLE_EQ(w.form.sourceRatio, 360.0 / 640);
+    EXPECT_DOUBLE_EQ(w.form.displayAspect, 360.0 / 640);
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:576"));
-    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 90);
+    EXPECT_EQ(w.form.currentSettings().sourceRotation, 90);
     // The report keeps MediaInfo's own words: the stored size and its aspect.
     EXPECT_TRUE(w.memo()->toPlainText().endsWith(QStringLiteral("Width and Height:640x360 / Frame:25.000 / Ratio:16:9")))
         << w.memo()->toPlainText().toStdString();
@@ -187,7 +187,7 @@ TEST_F(SourcePick, PhoneClipHeldUprightIsTall)
     // The same clip turned the other way is just as tall.
     w.pick(MakeClip(path("upright270.mp4"), UprightPhoneClip(270)));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("296:480"));
-    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 270);
+    EXPECT_EQ(w.form.currentSettings().sourceRotation, 270);
     EXPECT_TRUE(w.dialogs.errors().isEmpty());
 }
 
@@ -196,13 +196,13 @@ TEST_F(SourcePick, ASourceTypedAfterThePickHasNoKnownShape)
     const QString clip = MakeClip(path("upright.mp4"), UprightPhoneClip(90));
     PickWindow w;
     w.pick(clip);
-    ASSERT_EQ(w.form.CurrentSettings().sourceRotation, 90);
-    ASSERT_GT(w.form.CurrentSettings().sourceDisplayAspect, 0.0);
+    ASSERT_EQ(w.form.currentSettings().sourceRotation, 90);
+    ASSERT_GT(w.form.currentSettings().sourceDisplayAspect, 0.0);
     w.edit("Edit1")->setText(path("other.mp4"));
-    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 0);
-    EXPECT_EQ(w.form.CurrentSettings().sourceDisplayAspect, 0.0);
+    EXPECT_EQ(w.form.currentSettings().sourceRotation, 0);
+    EXPECT_EQ(w.form.currentSettings().sourceDisplayAspect, 0.0);
     w.edit("Edit1")->setText(clip);
-    EXPECT_EQ(w.form.CurrentSettings().sourceRotation, 90);
+    EXPECT_EQ(w.form.currentSettings().sourceRotation, 90);
 }
 
 TEST_F(SourcePick, ClipWithoutAudio)
@@ -247,10 +247,10 @@ TEST_F(SourcePick, FileWithoutVideoEndsThePickWithTheConversionError)
     EXPECT_TRUE(w.memoEverHeld(QStringLiteral("sound.m4a")));
     EXPECT_FALSE(w.memo()->toPlainText().contains(QStringLiteral("Recommend Bitrate")));
     // The frame rate is replaced; the rest stays as the previous source left it.
-    EXPECT_TRUE(w.form.FrameRateText.isEmpty());
-    EXPECT_DOUBLE_EQ(w.form.SourceRatio, 1920.0 / 1080);
-    EXPECT_DOUBLE_EQ(w.form.DisplayAspect, 16.0 / 9);
-    EXPECT_EQ(w.form.AspectText, QStringLiteral("16:9"));
+    EXPECT_TRUE(w.form.frameRateText.isEmpty());
+    EXPECT_DOUBLE_EQ(w.form.sourceRatio, 1920.0 / 1080);
+    EXPECT_DOUBLE_EQ(w.form.displayAspect, 16.0 / 9);
+    EXPECT_EQ(w.form.aspectText, QStringLiteral("16:9"));
     EXPECT_EQ(w.combo("ComboBox1")->currentText(), QStringLiteral("4:3 Standard TV"));
     EXPECT_EQ(w.edit("Edit4")->text(), QStringLiteral("720:444"));
     EXPECT_EQ(w.combo("vbitrate")->currentText(), QStringLiteral("2800"));

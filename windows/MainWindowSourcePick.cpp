@@ -1,18 +1,18 @@
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 
 #include "conversion/OutputName.h"
 #include "windows/Dialogs.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
-void TForm1::Button1Click()
+void MainWindow::pickSource()
 {
     const std::optional<QString> source = services_.dialogs.openFile(this, QString());
     if (!source)
         return;
-    ui->Edit1->setText(*source);
-    ui->Edit2->setText(ProposeOutputName(*source));
+    ui->sourceEdit->setText(*source);
+    ui->targetEdit->setText(ProposeOutputName(*source));
     // An error in the probe ends the pick here: the scale keeps what it showed.
-    ProbeSource();
+    probeSource();
     // Selecting the aspect from the probe runs no handler; this brings the scale up to date.
-    ComboBox1Change();
+    onAspectChosen();
 }

@@ -10,44 +10,44 @@
 #include <optional>
 
 namespace Ui {
-class TForm2;
+class AuthoringDialog;
 }
 class CreateProcess;
 
 // The authoring dialog: turns an MPEG-2 program stream into a DVD folder with dvdauthor, can
 // pack it into an ISO image with mkisofs and hand the image to a burning program. Created per
 // use, shown modally and destroyed when it closes.
-class TForm2 : public QDialog {
+class AuthoringDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(PlatformServices services, QWidget* parent = nullptr);
+    explicit AuthoringDialog(PlatformServices services, QWidget* parent = nullptr);
     // Ends a dvdauthor or mkisofs that still runs; nothing of the run is handled afterwards.
-    ~TForm2() override;
+    ~AuthoringDialog() override;
 
     // What the main window fills in before showing the dialog.
     void fill(const AuthoringValues& values);
 
     // Start empty for each opening.
-    QString DvdauthorPath;
-    QString BurnProgram;
-    QString BurnParams;
+    QString dvdauthorPath;
+    QString burnProgram;
+    QString burnParams;
 
     // Handlers, by control and event.
-    void FormShow();
-    void Button1Click();   // open a source
-    void Button2Click();   // pick the target folder
-    void Button3Click();   // close
-    void Button4Click();   // start
-    void CheckBox2Click(); // burn implies an image
-    void JvCreateProcess1Read(const QString& text, bool startsOnNewLine);
-    void JvCreateProcess1Terminate(quint32 exitCode);
-    void JvCreateProcess2Read(const QString& text, bool startsOnNewLine);
-    void JvCreateProcess2Terminate(quint32 exitCode);
+    void findDvdauthor();
+    void pickVob();
+    void pickTarget();
+    void closeDialog();
+    void startAuthoring();
+    void onBurnIsoClicked(); // burn implies an image
+    void onDvdauthorOutput(const QString& text, bool startsOnNewLine);
+    void onDvdauthorEnded(quint32 exitCode);
+    void onIsoOutput(const QString& text, bool startsOnNewLine);
+    void onIsoEnded(quint32 exitCode);
     // After dvdauthor ended well: the ISO image, when "Make an ISO" is ticked.
-    void MakeIso();
+    void makeIso();
 
-    CreateProcess& dvdauthorRunner() { return *JvCreateProcess1; }
-    CreateProcess& isoRunner() { return *JvCreateProcess2; }
+    CreateProcess& dvdauthorRunner() { return *dvdauthorRunner_; }
+    CreateProcess& isoRunner() { return *isoRunner_; }
     // The project file written by the last "Start"; empty before.
     const QString& projectFile() const { return projectFile_; }
 
@@ -62,15 +62,15 @@ private:
     template <typename Handler>
     void guarded(Handler&& handler);
     void connectHandlers();
-    void AddMemoLine(const QString& text);
-    void ReadBurnSettingsFile();
+    void addMemoLine(const QString& text);
+    void readBurnSettingsFile();
     // After a failed dvdauthor: what it made in the target goes, so that "Start" works again.
-    void RemoveWhatTheRunMade();
+    void removeWhatTheRunMade();
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::AuthoringDialog> ui;
     PlatformServices services_;
-    CreateProcess* JvCreateProcess1 = nullptr;
-    CreateProcess* JvCreateProcess2 = nullptr;
+    CreateProcess* dvdauthorRunner_ = nullptr;
+    CreateProcess* isoRunner_ = nullptr;
     QString projectFile_;
     // The target as it was before the last dvdauthor run started.
     std::optional<TargetBeforeRun> targetBeforeRun_;

@@ -1,4 +1,4 @@
-#include "windows/Unit2.h"
+#include "windows/AuthoringDialog.h"
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
@@ -6,78 +6,78 @@
 #include "authoring/TargetBeforeRun.h"
 #include "platform/CreateProcess.h"
 #include "windows/Dialogs.h"
-#include "ui_Unit2.h"
+#include "ui_AuthoringDialog.h"
 
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-void TForm2::Button4Click()
+void AuthoringDialog::startAuthoring()
 {
-    const QString target = ui->Edit2->text();
+    const QString target = ui->targetEdit->text();
     if (QFileInfo(target + QStringLiteral("/VIDEO_TS")).isDir()) {
         services_.dialogs.showMessage(this, QString(), QStringLiteral("Sorry this folder is not empty"),
                                       Dialogs::Icon::None);
         return;
     }
-    if (ui->CheckBox2->isChecked())
-        ReadBurnSettingsFile();
+    if (ui->burnIsoCheck->isChecked())
+        readBurnSettingsFile();
 
     ProjectValues values;
     values.target = target;
-    values.tvStandard = ui->ComboBox1->currentText();
-    values.aspect = ui->ComboBox2->currentText();
-    values.widescreen = ui->ComboBox2->currentIndex() == 1;
-    values.pictureSize = ui->Edit3->text();
-    values.language = ui->Edit4->text();
-    values.source = ui->Edit1->text();
+    values.tvStandard = ui->tvStandardCombo->currentText();
+    values.aspect = ui->aspectCombo->currentText();
+    values.widescreen = ui->aspectCombo->currentIndex() == 1;
+    values.pictureSize = ui->pictureSizeEdit->text();
+    values.language = ui->languageEdit->text();
+    values.source = ui->vobEdit->text();
     projectFile_ = ProjectFolder(services_.programFolder) + kProjectFileName;
     WriteProjectFile(projectFile_, values);
 
-    const ToolCommand command = DvdauthorCommand(DvdauthorPath, projectFile_);
-    JvCreateProcess1->setCommand(command.program, command.arguments);
+    const ToolCommand command = DvdauthorCommand(dvdauthorPath, projectFile_);
+    dvdauthorRunner_->setCommand(command.program, command.arguments);
     // dvdauthor refuses a project whose video manager names no TV standard unless told one here.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VIDEO_FORMAT"), values.tvStandard);
-    JvCreateProcess1->setEnvironment(environment);
+    dvdauthorRunner_->setEnvironment(environment);
     // Noted before the child can make anything, kept only once it runs: a refused second
     // start leaves the running one's note alone.
     TargetBeforeRun before(target);
-    JvCreateProcess1->Run();
+    dvdauthorRunner_->Run();
     targetBeforeRun_ = std::move(before);
 }
 
-void TForm2::ReadBurnSettingsFile()
+void AuthoringDialog::readBurnSettingsFile()
 {
-    BurnSettings settings{BurnProgram, BurnParams};
+    BurnSettings settings{burnProgram, burnParams};
     ReadBurnSettings(services_.programFolder + kBurnSettingsFileName, ProgramFilesFolder(), settings);
-    BurnProgram = settings.program;
-    BurnParams = settings.params;
+    burnProgram = settings.program;
+    burnParams = settings.params;
 }
 
-void TForm2::JvCreateProcess1Read(const QString& text, bool)
+void AuthoringDialog::onDvdauthorOutput(const QString& text, bool)
 {
-    AddMemoLine(text);
+    addMemoLine(text);
 }
 
-void TForm2::RemoveWhatTheRunMade()
+void AuthoringDialog::removeWhatTheRunMade()
 {
     if (!targetBeforeRun_)
         return;
     const TargetBeforeRun::Removal removal = targetBeforeRun_->removeWhatTheRunMade();
     targetBeforeRun_.reset();
     for (const QString& path : removal.removed)
-        AddMemoLine(QStringLiteral("Removed ") + path);
+        addMemoLine(QStringLiteral("Removed ") + path);
     for (const QString& path : removal.failed)
-        AddMemoLine(QStringLiteral("Cannot remove ") + path);
+        addMemoLine(QStringLiteral("Cannot remove ") + path);
 }
 
-void TForm2::JvCreateProcess1Terminate(quint32 exitCode)
+void AuthoringDialog::onDvdauthorEnded(quint32 exitCode)
 {
     if (exitCode != 0) {
-        AddMemoLine(QStringLiteral("DVDAuthor return an error"));
-        RemoveWhatTheRunMade();
+        addMemoLine(QStringLiteral("DVDAuthor return an error"));
+        removeWhatTheRunMade();
         return;
     }
-    AddMemoLine(QStringLiteral("Finish"));
-    MakeIso();
+    addMemoLine(QStringLiteral("Finish"));
+    makeIso();
 }

@@ -1,4 +1,4 @@
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 
 #include "conversion/EncoderResult.h"
 #include "conversion/PreviewFile.h"
@@ -8,7 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StrictNumbers.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
 #include <QFile>
 
@@ -18,34 +18,34 @@ const QString kCanNotPreview = QStringLiteral("Can not preview. ");
 
 } // namespace
 
-void TForm1::Button7Click()
+void MainWindow::startPreview()
 {
     // Only rejects a bitrate that is not a whole number, before anything starts.
-    StrToInt(ui->vbitrate->currentText());
-    ProbeShapeForAutoaspect();
+    StrToInt(ui->videoBitrateCombo->currentText());
+    probeShapeForAutoaspect();
     previewFile_ = PreviewFilePath();
-    const EncoderCommand command = encoder_->preview(CurrentSettings(), previewFile_);
+    const EncoderCommand command = encoder_->preview(currentSettings(), previewFile_);
 
     // The earlier preview encoder is ended and gone before the new one writes the same
     // file; an ended run asks for no playback.
-    DosCommand2->Stop();
+    previewRunner_->Stop();
     // What an earlier preview left must not be played should this encode write nothing.
     QFile::remove(previewFile_);
-    DosCommand2->setCommand(command.program, command.arguments);
-    DosCommand2->Execute();
+    previewRunner_->setCommand(command.program, command.arguments);
+    previewRunner_->Execute();
 }
 
-void TForm1::DosCommand2NewLine(const QString& line, LineSplitter::Kind)
+void MainWindow::onPreviewLine(const QString& line, LineSplitter::Kind)
 {
-    AddMemoLine(line);
+    addMemoLine(line);
 }
 
-void TForm1::DosCommand2Terminated(quint32 exitCode)
+void MainWindow::onPreviewEnded(quint32 exitCode)
 {
     if (previewFile_.isEmpty())
         return;
     if (const QString failure = PreviewFailure(exitCode, previewFile_); !failure.isEmpty()) {
-        AddMemoLine(kCanNotPreview + failure);
+        addMemoLine(kCanNotPreview + failure);
         return;
     }
     const QStringList arguments{previewFile_};

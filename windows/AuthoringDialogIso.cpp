@@ -1,4 +1,4 @@
-#include "windows/Unit2.h"
+#include "windows/AuthoringDialog.h"
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/BurnerArguments.h"
@@ -7,48 +7,48 @@
 #include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
-#include "ui_Unit2.h"
+#include "ui_AuthoringDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-void TForm2::MakeIso()
+void AuthoringDialog::makeIso()
 {
-    if (!ui->CheckBox1->isChecked())
+    if (!ui->makeIsoCheck->isChecked())
         return;
-    ClearMemo(*ui->Memo1);
+    ClearMemo(*ui->memo);
     QDir::setCurrent(services_.programFolder);
     const ToolCommand command =
-        MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")), ui->Edit2->text());
-    JvCreateProcess2->setCommand(command.program, command.arguments);
-    JvCreateProcess2->Run();
+        MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")), ui->targetEdit->text());
+    isoRunner_->setCommand(command.program, command.arguments);
+    isoRunner_->Run();
 }
 
-void TForm2::JvCreateProcess2Read(const QString& text, bool)
+void AuthoringDialog::onIsoOutput(const QString& text, bool)
 {
-    AddMemoLine(text);
+    addMemoLine(text);
 }
 
-void TForm2::JvCreateProcess2Terminate(quint32 exitCode)
+void AuthoringDialog::onIsoEnded(quint32 exitCode)
 {
-    const QString target = ui->Edit2->text();
+    const QString target = ui->targetEdit->text();
     const QString image = IsoImageName(target);
     // The clean-up throws the DVD folder away: only a finished image may replace it.
     if (exitCode != 0) {
-        AddMemoLine(QStringLiteral("mkisofs ended with exitcode %1: the DVD folder and the project file are kept")
+        addMemoLine(QStringLiteral("mkisofs ended with exitcode %1: the DVD folder and the project file are kept")
                         .arg(exitCode));
         return;
     }
     const QFileInfo written(image);
     if (!written.isFile() || written.size() == 0) {
-        AddMemoLine(QStringLiteral("No ISO image was written: %1").arg(image));
+        addMemoLine(QStringLiteral("No ISO image was written: %1").arg(image));
         return;
     }
 
     QFile::remove(projectFile_);
-    AddMemoLine(QStringLiteral("ISO Finish"));
-    AddMemoLine(image);
+    addMemoLine(QStringLiteral("ISO Finish"));
+    addMemoLine(image);
     const QString videoFolder = target + QStringLiteral("/VIDEO_TS/");
     const QString audioFolder = target + QStringLiteral("/AUDIO_TS/");
     DeleteMatchingFiles(videoFolder, QStringLiteral("*.*"));
@@ -56,10 +56,10 @@ void TForm2::JvCreateProcess2Terminate(quint32 exitCode)
     RemoveFolder(videoFolder);
     RemoveFolder(audioFolder);
 
-    const QStringList arguments = BurnerArguments(BurnParams, image);
-    if (BurnProgram.isEmpty())
+    const QStringList arguments = BurnerArguments(burnParams, image);
+    if (burnProgram.isEmpty())
         return;
-    const StartResult burner = services_.starter.start(BurnProgram, arguments, QString());
+    const StartResult burner = services_.starter.start(burnProgram, arguments, QString());
     if (!burner.started)
-        AddMemoLine(QStringLiteral("Cannot start the burner \"%1\": %2").arg(BurnProgram, burner.failure));
+        addMemoLine(QStringLiteral("Cannot start the burner \"%1\": %2").arg(burnProgram, burner.failure));
 }

@@ -1,11 +1,11 @@
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 
 #include "conversion/ProbeArithmetic.h"
 #include "conversion/SourceShape.h"
 #include "mediainfo/MediaInfoDll.h"
 #include "windows/MemoLines.h"
 #include "platform/StrictNumbers.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ SourceShape shapeFrom(const ShapeAnswers& answers)
 
 } // namespace
 
-void TForm1::ProbeSource()
+void MainWindow::probeSource()
 {
     using namespace MediaInfoDll;
 
@@ -52,13 +52,13 @@ void TForm1::ProbeSource()
     // Fails with the library's name when it could not be bound; closes the file however the
     // probe ends.
     Handle info;
-    info.Open(ui->Edit1->text());
-    probedPlayTime_ = {ui->Edit1->text(), PlayTimeMilliseconds(info.Get(Stream_General, QStringLiteral("PlayTime")))};
+    info.Open(ui->sourceEdit->text());
+    probedPlayTime_ = {ui->sourceEdit->text(), PlayTimeMilliseconds(info.Get(Stream_General, QStringLiteral("PlayTime")))};
 
     info.Option(QStringLiteral("Complete"), QString());
-    SetMemoText(*ui->Memo1, info.Inform());
+    SetMemoText(*ui->memo, info.Inform());
     info.Option(QStringLiteral("Complete"), QStringLiteral("1"));
-    AddMemoLine(info.Inform());
+    addMemoLine(info.Inform());
     info.Option(QStringLiteral("Inform"), QStringLiteral("General;Width=%Width%"));
     info.Inform();
     // The custom report is library-wide: left in force, every later probe would show it in
@@ -66,19 +66,19 @@ void TForm1::ProbeSource()
     info.Option(QStringLiteral("Inform"), QString());
 
     const ShapeAnswers answers = shapeAnswers(info);
-    FrameRateText = info.Get(Stream_Video, QStringLiteral("FrameRate"));
+    frameRateText = info.Get(Stream_Video, QStringLiteral("FrameRate"));
     takeShape(shapeFrom(answers));
 
     if (!answers.aspect.isEmpty())
-        AspectText = answers.aspect;
-    ui->ComboBox1->setCurrentIndex(AspectIndexFor(DisplayAspect));
-    AspectText = AspectTextFor(AspectText);
+        aspectText = answers.aspect;
+    ui->aspectCombo->setCurrentIndex(AspectIndexFor(displayAspect));
+    aspectText = AspectTextFor(aspectText);
 
     const QString secondsText = PlayTimeSecondsText(info.Get(Stream_General, QStringLiteral("PlayTime")));
     const QString playTimeLine = PlayTimeLine(secondsText);
     const int recommended = RecommendedBitrate(secondsText.isEmpty() ? 0 : StrToInt(secondsText));
-    AddMemoLine(QStringLiteral("Recommend Bitrate: ") + QString::number(recommended));
-    ui->vbitrate->setCurrentIndex(BitratePresetIndex(recommended));
+    addMemoLine(QStringLiteral("Recommend Bitrate: ") + QString::number(recommended));
+    ui->videoBitrateCombo->setCurrentIndex(BitratePresetIndex(recommended));
 
     QString audioCodec = info.Get(Stream_Audio, QStringLiteral("Codec/String"));
     // Current MediaInfo leaves the codec text empty and names the codec in "Format".
@@ -89,35 +89,35 @@ void TForm1::ProbeSource()
         audioBitrate = info.Get(Stream_Audio, QStringLiteral("BitRate"));
 
     if (!audioBitrate.isEmpty())
-        AddMemoLine(QStringLiteral("Audio Bitrate: ") + audioBitrate);
-    AddMemoLine(playTimeLine);
+        addMemoLine(QStringLiteral("Audio Bitrate: ") + audioBitrate);
+    addMemoLine(playTimeLine);
     if (!audioCodec.isEmpty())
-        AddMemoLine(QStringLiteral("Audio Codec: ") + audioCodec);
+        addMemoLine(QStringLiteral("Audio Codec: ") + audioCodec);
 
-    selectText(ui->ComboBox3, AudioBitrateChoice(audioBitrate));
+    selectText(ui->audioBitrateCombo, AudioBitrateChoice(audioBitrate));
 
     info.Close();
-    AddMemoLine(SummaryLine(answers.width, answers.height, FrameRateText, AspectText));
+    addMemoLine(SummaryLine(answers.width, answers.height, frameRateText, aspectText));
 }
 
-void TForm1::ProbeShapeForAutoaspect()
+void MainWindow::probeShapeForAutoaspect()
 {
-    if (ui->ComboBox1->currentIndex() != EncodeSettings::AutoAspect || ui->Edit1->text() == shapeSource_)
+    if (ui->aspectCombo->currentIndex() != EncodeSettings::AutoAspect || ui->sourceEdit->text() == shapeSource_)
         return;
     // Quiet: a source MediaInfo cannot read stays unknown, and the encoder says what is wrong with it.
     try {
         MediaInfoDll::LoadMediaInfoLibrary();
         MediaInfoDll::Handle info;
-        info.Open(ui->Edit1->text());
+        info.Open(ui->sourceEdit->text());
         takeShape(shapeFrom(shapeAnswers(info)));
     } catch (const std::exception&) {
     }
 }
 
-void TForm1::takeShape(const SourceShape& shape)
+void MainWindow::takeShape(const SourceShape& shape)
 {
-    SourceRatio = shape.ratio;
-    DisplayAspect = shape.displayAspect;
+    sourceRatio = shape.ratio;
+    displayAspect = shape.displayAspect;
     sourceRotation_ = shape.rotation;
-    shapeSource_ = ui->Edit1->text();
+    shapeSource_ = ui->sourceEdit->text();
 }

@@ -1,4 +1,4 @@
-#include "windows/Unit1.h"
+#include "windows/MainWindow.h"
 
 #include "conversion/EncoderResult.h"
 #include "conversion/OutputName.h"
@@ -7,7 +7,7 @@
 #include "platform/DosCommand.h"
 #include "platform/StrictNumbers.h"
 #include "windows/SystemShutdown.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ bool MayWriteTarget(Dialogs& dialogs, QWidget* owner, const EncodeSettings& sett
 
 } // namespace
 
-void TForm1::Button3Click()
+void MainWindow::startConversion()
 {
     // Starting the runner again would kill the encoder that is writing the target.
-    if (DosCommand1->isRunning()) {
+    if (conversionRunner_->isRunning()) {
         services_.dialogs.showMessage(this, kDescription, QStringLiteral("A conversion is already running."),
                                       Dialogs::Icon::Information);
         return;
     }
-    ProbeShapeForAutoaspect();
-    const int videoBitrate = StrToInt(ui->vbitrate->currentText());
-    const int quality = ui->highq->currentIndex();
+    probeShapeForAutoaspect();
+    const int videoBitrate = StrToInt(ui->videoBitrateCombo->currentText());
+    const int quality = ui->qualityCombo->currentIndex();
     if (videoBitrate < 3500 && quality == EncodeSettings::Good
         && !services_.dialogs.askYesNo(this, kDescription,
                                        QStringLiteral("VBitrate less than 3500 not recommend\r\nContinue?"),
@@ -56,52 +56,52 @@ void TForm1::Button3Click()
                                        Dialogs::Icon::Warning))
         return;
 
-    const EncodeSettings settings = CurrentSettings();
+    const EncodeSettings settings = currentSettings();
     const EncoderCommand command = encoder_->conversion(settings);
     if (!MayWriteTarget(services_.dialogs, this, settings))
         return;
-    ui->Button4->show();
+    ui->breakButton->show();
     runningConversion_ = settings;
     conversionProgress_ = encoder_->progressReader();
-    DosCommand1->setCommand(command.program, command.arguments);
-    DosCommand1->Execute();
+    conversionRunner_->setCommand(command.program, command.arguments);
+    conversionRunner_->Execute();
 }
 
-void TForm1::DosCommand1NewLine(const QString& line, LineSplitter::Kind)
+void MainWindow::onConversionLine(const QString& line, LineSplitter::Kind)
 {
-    AddMemoLine(line);
+    addMemoLine(line);
     if (!conversionProgress_)
         return;
     if (const std::optional<int> percent = conversionProgress_->percentFor(line))
-        ui->Gauge1->setValue(std::clamp(*percent, 0, 100));
+        ui->progressGauge->setValue(std::clamp(*percent, 0, 100));
 }
 
-void TForm1::DosCommand1Terminated(quint32 exitCode)
+void MainWindow::onConversionEnded(quint32 exitCode)
 {
-    ui->Button4->hide();
-    ui->Gauge1->setValue(0);
+    ui->breakButton->hide();
+    ui->progressGauge->setValue(0);
     conversionProgress_.reset();
     const ConversionVerdict verdict = JudgeConversion(exitCode, runningConversion_.outputFile,
                                                       runningConversion_.sourceFile, probedPlayTime_);
-    const bool shutdownAsked = ui->CheckBox1->isChecked();
+    const bool shutdownAsked = ui->shutdownAfterCheck->isChecked();
     if (shutdownAsked && verdict.succeeded) {
         services_.shutdown.powerOff();
         close();
         return;
     }
-    AddMemoLine(QStringLiteral("Finish with exitcode: %1").arg(exitCode));
+    addMemoLine(QStringLiteral("Finish with exitcode: %1").arg(exitCode));
     for (const QString& line : verdict.failureLines)
-        AddMemoLine(line);
+        addMemoLine(line);
     if (!verdict.succeeded) {
         // The user comes back to a running machine and needs to know why.
         if (shutdownAsked)
-            AddMemoLine(QStringLiteral("The computer is not shut down: the conversion failed."));
+            addMemoLine(QStringLiteral("The computer is not shut down: the conversion failed."));
         return;
     }
-    OpenAuthoringAfterConversion(runningConversion_);
+    openAuthoringAfterConversion(runningConversion_);
 }
 
-void TForm1::Button4Click()
+void MainWindow::breakConversion()
 {
-    DosCommand1->Interrupt();
+    conversionRunner_->Interrupt();
 }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "conversion/EncodeSettings.h"
+#include "conversion/EncoderCommand.h"
+#include "conversion/PlayTime.h"
+#include "platform/LineSplitter.h"
+#include "windows/PlatformServices.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+class DosCommand;
+struct SourceShape;
+
+// The main window: source, settings, conversion and preview.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(PlatformServices services, std::shared_ptr<const EncoderBackend> encoder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const EncoderBackend& encoder() const { return *encoder_; }
+
+    // Shared by the conversion's parts; all start as 0 or empty.
+    double sourceRatio = 0.0;
+    double displayAspect = 0.0;
+    QString frameRateText;
+    QString aspectText;
+    QString scaleText;
+
+    // Handlers, by control and event (docs/controls.md maps them to the controls).
+    void pickSource();
+    void startConversion();
+    void breakConversion();
+    void closeWindow();
+    void showAbout();
+    void startPreview();
+    void onAspectChosen();     // scale geometry for the chosen aspect
+    void onTvStandardChosen(); // scale geometry for the chosen TV standard
+    void capMemo();            // after every change of the memo's text
+    void openAuthoringOnDemand();
+    void onConversionLine(const QString& line, LineSplitter::Kind kind);
+    void onConversionEnded(quint32 exitCode);
+    void onPreviewLine(const QString& line, LineSplitter::Kind kind);
+    void onPreviewEnded(quint32 exitCode);
+
+    void probeSource();
+    // Under "Autoaspect", the shape of a source that was typed rather than picked, read
+    // without touching the report or the other choices.
+    void probeShapeForAutoaspect();
+
+    // Adds a line (or several) at the end of the memo, as one item.
+    void addMemoLine(const QString& text);
+    // The window's settings as the encoder backends take them.
+    EncodeSettings currentSettings() const;
+
+    DosCommand& conversionRunner() { return *conversionRunner_; }
+    DosCommand& previewRunner() { return *previewRunner_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs a handler; an error it raises is shown in the error box.
+    template <typename Handler>
+    void guarded(Handler&& handler);
+    void connectHandlers();
+
+    // After a conversion that ended well: the authoring dialog, filled from it.
+    void openAuthoringAfterConversion(const EncodeSettings& converted);
+    // The shape fields, for the source in the source box.
+    void takeShape(const SourceShape& shape);
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    PlatformServices services_;
+    std::shared_ptr<const EncoderBackend> encoder_;
+    DosCommand* conversionRunner_ = nullptr;
+    DosCommand* previewRunner_ = nullptr;
+    // The settings of the conversion that runs, and how its progress is read.
+    EncodeSettings runningConversion_;
+    std::unique_ptr<ProgressReader> conversionProgress_;
+    // What the last probe read of its source's length, to judge a conversion's result by.
+    ProbedPlayTime probedPlayTime_;
+    // The preview's own output file, kept apart from the conversion's target.
+    QString previewFile_;
+    // The source that sourceRatio and displayAspect describe, and its turn for display.
+    QString shapeSource_;
+    int sourceRotation_ = 0;
+};

@@ -1,0 +1,18 @@
+#include "windows/MainWindow.h"
+
+#include "conversion/ScaleGeometry.h"
+#include "ui_MainWindow.h"
+
+void MainWindow::onAspectChosen()
+{
+    // Computed before anything is written, so a failure leaves the scale as it was.
+    const QString scale =
+        ScaleTextFor(sourceRatio, ui->tvStandardCombo->currentIndex(), ui->aspectCombo->currentIndex(), ui->scaleEdit->text());
+    scaleText = scale;
+    ui->scaleEdit->setText(scaleText);
+}
+
+void MainWindow::onTvStandardChosen()
+{
+    onAspectChosen();
+}
