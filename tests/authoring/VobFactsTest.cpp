@@ -48,18 +48,7 @@ TEST(VobFacts, MediaInfoOnADvdStream)
 TEST(VobFacts, AHighDefinitionMpeg2StreamBreaksTheRulesItBreaks)
 {
     QTemporaryDir work;
-    const QString stream = work.filePath("hd.mpg");
-    QString output;
-    // Two sound streams, each judged on its own: AC-3 as a DVD takes it, MPEG audio at 44.1 kHz.
-    ASSERT_EQ(RunProgram("ffmpeg", {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
-                                    "testsrc2=size=1920x1080:rate=25:duration=1", "-f", "lavfi", "-i",
-                                    "sine=r=48000", "-f", "lavfi", "-i", "sine=r=44100", "-t", "1", "-map", "0",
-                                    "-map", "1", "-map", "2", "-c:v", "mpeg2video", "-b:v", "15M", "-maxrate",
-                                    "20M", "-bufsize", "2M", "-aspect", "16:9", "-c:a:0", "ac3", "-c:a:1", "mp2",
-                                    "-f", "vob", stream},
-                         &output),
-              0)
-        << output.toStdString();
+    const QString stream = MakeHighDefinitionMpeg2Stream(work.filePath("hd.mpg"));
     const VobFacts facts = ReadVobFacts(stream);
     // MediaInfo lists the MPEG audio first.
     ASSERT_EQ(facts.audio.size(), 2);
