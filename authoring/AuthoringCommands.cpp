@@ -14,9 +14,11 @@ ToolCommand DvdauthorCommand(const QString& dvdauthorPath, const QString& projec
             dvdauthorPath + QLatin1Char(' ') + FormatText(QStringLiteral("-x \"%s\" "), {projectFile})};
 }
 
-ToolCommand MkisofsCommand(const QString& mkisofsProgram, const QString& target)
+ToolCommand MkisofsCommand(const QString& mkisofsProgram, const QString& target, const QString& volumeName)
 {
     return {mkisofsProgram,
-            {QStringLiteral("-dvd-video"), QStringLiteral("-udf"), QStringLiteral("-o"), IsoImageName(target), target},
-            FormatText(QStringLiteral("mkisofs -dvd-video -udf -o \"%s/tamsel.iso\" \"%s\""), {target, target})};
+            {QStringLiteral("-dvd-video"), QStringLiteral("-udf"), QStringLiteral("-V"), volumeName,
+             QStringLiteral("-o"), IsoImageName(target), target},
+            FormatText(QStringLiteral("mkisofs -dvd-video -udf -V \"%s\" -o \"%s/tamsel.iso\" \"%s\""),
+                       {volumeName, target, target})};
 }

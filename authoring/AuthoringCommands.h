@@ -18,5 +18,6 @@ QString IsoImageName(const QString& target);
 // dvdauthor building the DVD folder from the project file.
 ToolCommand DvdauthorCommand(const QString& dvdauthorPath, const QString& projectFile);
 
-// mkisofs packing the target folder into the ISO image with a DVD-Video layout and UDF.
-ToolCommand MkisofsCommand(const QString& mkisofsProgram, const QString& target);
+// mkisofs packing the target folder into the ISO image with a DVD-Video layout and UDF, the
+// disc named volumeName (VolumeName).
+ToolCommand MkisofsCommand(const QString& mkisofsProgram, const QString& target, const QString& volumeName);

@@ -49,7 +49,7 @@ QByteArray ProjectFileText(const ProjectValues& values)
         video,
         fill(QStringLiteral("<audio format=\"ac3\" lang=\"%s\" />"), {values.language}),
         QStringLiteral("       <pgc>"),
-        fill(QStringLiteral("         <vob file=\"%s\" chapters=\"00:00:00.00\" />"), {values.source}),
+        fill(QStringLiteral("         <vob file=\"%s\" chapters=\"%s\" />"), {values.source, values.chapters}),
         QStringLiteral("         <post>exit; </post>"),
         QStringLiteral("       </pgc>"),
         QStringLiteral("     </titles>"),

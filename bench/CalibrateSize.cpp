@@ -13,10 +13,13 @@
 #include "PackCensus.h"
 
 #include "authoring/AuthoringCommands.h"
+#include "authoring/ChapterMarks.h"
 #include "authoring/ProjectFile.h"
+#include "authoring/VolumeName.h"
 #include "conversion/DiscSizeModel.h"
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
+#include "conversion/PlayTime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +140,7 @@ std::optional<Image> authorAndImage(const QString& folder, const QString& stream
     values.pictureSize = standard == "NTSC" ? "720x480" : "720x576";
     values.language = "en";
     values.source = stream;
+    values.chapters = ChapterMarks(ReadPlayTime(stream));
     const QString projectFile = folder + "/convert.xml";
     WriteProjectFile(projectFile, values);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -144,7 +148,7 @@ std::optional<Image> authorAndImage(const QString& folder, const QString& stream
     const ToolCommand dvdauthor = DvdauthorCommand("dvdauthor", projectFile);
     if (!run(dvdauthor.program, dvdauthor.arguments, environment))
         return std::nullopt;
-    const ToolCommand mkisofs = MkisofsCommand("mkisofs", target);
+    const ToolCommand mkisofs = MkisofsCommand("mkisofs", target, VolumeName(stream));
     if (!run(mkisofs.program, mkisofs.arguments))
         return std::nullopt;
 

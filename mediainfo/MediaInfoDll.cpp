@@ -145,11 +145,16 @@ QString Handle::Inform()
 
 QString Handle::Get(StreamKind kind, const QString& parameter)
 {
+    return Get(kind, 0, parameter);
+}
+
+QString Handle::Get(StreamKind kind, std::size_t streamNumber, const QString& parameter)
+{
     Utf8CharacterType utf8;
     if (!handle_)
         return QString();
-    return fromLibrary(
-        entries_.MediaInfoA_Get(handle_, kind, 0, parameter.toUtf8().constData(), Info_Text, Info_Name));
+    return fromLibrary(entries_.MediaInfoA_Get(handle_, kind, streamNumber, parameter.toUtf8().constData(),
+                                               Info_Text, Info_Name));
 }
 
 } // namespace MediaInfoDll

@@ -86,6 +86,8 @@ public:
     // A value as text of the first stream of that kind, found by parameter name; empty
     // when there is no such stream or value.
     QString Get(StreamKind kind, const QString& parameter);
+    // The same of the stream with that number among those of its kind, counted from 0.
+    QString Get(StreamKind kind, std::size_t streamNumber, const QString& parameter);
     // Closes the file and releases the handle now; later calls are no-ops.
     void Close();
 

@@ -3,6 +3,7 @@
 #include "authoring/BurnSettings.h"
 #include "authoring/HandoffValues.h"
 #include "authoring/TargetBeforeRun.h"
+#include "authoring/VobFacts.h"
 #include "windows/PlatformServices.h"
 
 #include <QDialog>
@@ -63,6 +64,9 @@ private:
     void guarded(Handler&& handler);
     void connectHandlers();
     void addMemoLine(const QString& text);
+    // A VOB that breaks DVD-Video's rules: each broken rule to the memo, and the user decides
+    // whether to author it all the same. True to go on.
+    bool acceptVob(const VobFacts& vob);
     void readBurnSettingsFile();
     // After a failed dvdauthor: what it made in the target goes, so that "Start" works again.
     void removeWhatTheRunMade();

@@ -3,6 +3,8 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/BurnerArguments.h"
 #include "authoring/FolderCleanup.h"
+#include "authoring/ImageSizeReport.h"
+#include "authoring/VolumeName.h"
 #include "platform/CreateProcess.h"
 #include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
@@ -19,8 +21,8 @@ void AuthoringDialog::makeIso()
         return;
     ClearMemo(*ui->memo);
     QDir::setCurrent(services_.programFolder);
-    const ToolCommand command =
-        MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")), ui->targetEdit->text());
+    const ToolCommand command = MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")),
+                                               ui->targetEdit->text(), VolumeName(ui->vobEdit->text()));
     isoRunner_->setCommand(command.program, command.arguments);
     isoRunner_->Run();
 }
@@ -49,6 +51,8 @@ void AuthoringDialog::onIsoEnded(quint32 exitCode)
     QFile::remove(projectFile_);
     addMemoLine(QStringLiteral("ISO Finish"));
     addMemoLine(image);
+    for (const QString& line : ImageSizeLines(written.size()))
+        addMemoLine(line);
     const QString videoFolder = target + QStringLiteral("/VIDEO_TS/");
     const QString audioFolder = target + QStringLiteral("/AUDIO_TS/");
     DeleteMatchingFiles(videoFolder, QStringLiteral("*.*"));

@@ -2,8 +2,10 @@
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
+#include "authoring/ChapterMarks.h"
 #include "authoring/ProjectFile.h"
 #include "authoring/TargetBeforeRun.h"
+#include "authoring/VobCheck.h"
 #include "platform/CreateProcess.h"
 #include "windows/Dialogs.h"
 #include "ui_AuthoringDialog.h"
@@ -19,6 +21,9 @@ void AuthoringDialog::startAuthoring()
                                       Dialogs::Icon::None);
         return;
     }
+    const VobFacts vob = ReadVobFacts(ui->vobEdit->text());
+    if (!acceptVob(vob))
+        return;
     if (ui->burnIsoCheck->isChecked())
         readBurnSettingsFile();
 
@@ -30,6 +35,7 @@ void AuthoringDialog::startAuthoring()
     values.pictureSize = ui->pictureSizeEdit->text();
     values.language = ui->languageEdit->text();
     values.source = ui->vobEdit->text();
+    values.chapters = ChapterMarks(vob.playTimeMilliseconds());
     projectFile_ = ProjectFolder(services_.programFolder) + kProjectFileName;
     WriteProjectFile(projectFile_, values);
 
@@ -44,6 +50,20 @@ void AuthoringDialog::startAuthoring()
     TargetBeforeRun before(target);
     dvdauthorRunner_->Run();
     targetBeforeRun_ = std::move(before);
+}
+
+bool AuthoringDialog::acceptVob(const VobFacts& vob)
+{
+    const QStringList failures = VobCheckFailures(vob, ui->tvStandardCombo->currentIndex());
+    if (failures.isEmpty())
+        return true;
+    for (const QString& failure : failures)
+        addMemoLine(failure);
+    return services_.dialogs.askYesNo(
+        this, QString(),
+        QStringLiteral("The VOB does not keep DVD-Video's rules named in the log: players may refuse the disc "
+                       "or show it wrongly. Author it anyway?"),
+        Dialogs::Icon::Warning);
 }
 
 void AuthoringDialog::readBurnSettingsFile()

@@ -135,18 +135,19 @@ TEST(HandoffValues, FromTheConversionThatEnded)
 
 TEST(AuthoringCommands, ArgumentsAndTheirOneLineForms)
 {
-    const ToolCommand mkisofs = MkisofsCommand("/usr/bin/mkisofs", "/video/DVD");
+    const ToolCommand mkisofs = MkisofsCommand("/usr/bin/mkisofs", "/video/DVD", "FILM");
     EXPECT_EQ(mkisofs.program, "/usr/bin/mkisofs");
     EXPECT_EQ(mkisofs.arguments,
-              QStringList({"-dvd-video", "-udf", "-o", "/video/DVD/tamsel.iso", "/video/DVD"}));
-    EXPECT_EQ(mkisofs.rendered, R"(mkisofs -dvd-video -udf -o "/video/DVD/tamsel.iso" "/video/DVD")");
+              QStringList({"-dvd-video", "-udf", "-V", "FILM", "-o", "/video/DVD/tamsel.iso", "/video/DVD"}));
+    EXPECT_EQ(mkisofs.rendered, R"(mkisofs -dvd-video -udf -V "FILM" -o "/video/DVD/tamsel.iso" "/video/DVD")");
 
     // A target with its final "/" is joined as it is, both in the name and in the template.
     EXPECT_EQ(IsoImageName("/"), "//tamsel.iso");
-    EXPECT_EQ(MkisofsCommand("mkisofs", "/").rendered, R"(mkisofs -dvd-video -udf -o "//tamsel.iso" "/")");
+    EXPECT_EQ(MkisofsCommand("mkisofs", "/", "DVD").rendered,
+              R"(mkisofs -dvd-video -udf -V "DVD" -o "//tamsel.iso" "/")");
     // A name with blanks and quotes stays one argument.
     const QString odd = "/a \"b\" c";
-    EXPECT_EQ(MkisofsCommand("mkisofs", odd).arguments.mid(3), QStringList({odd + "/tamsel.iso", odd}));
+    EXPECT_EQ(MkisofsCommand("mkisofs", odd, "DVD").arguments.mid(5), QStringList({odd + "/tamsel.iso", odd}));
 
     const ToolCommand dvdauthor = DvdauthorCommand("/opt/tools dvd/dvdauthor", "/opt/tools dvd/convert.xml");
     EXPECT_EQ(dvdauthor.program, "/opt/tools dvd/dvdauthor");

@@ -31,7 +31,7 @@ QByteArray crlfLines(const QList<QByteArray>& lines)
 }
 
 QByteArray expectedFile(const QByteArray& dest, const QByteArray& video, const QByteArray& lang,
-                        const QByteArray& vob)
+                        const QByteArray& vob, const QByteArray& chapters = "00:00:00.00")
 {
     return crlfLines({
         R"(<?xml version="1.0" encoding="UTF-8"?>)",
@@ -44,7 +44,7 @@ QByteArray expectedFile(const QByteArray& dest, const QByteArray& video, const Q
         video,
         "<audio format=\"ac3\" lang=\"" + lang + "\" />",
         "       <pgc>",
-        "         <vob file=\"" + vob + "\" chapters=\"00:00:00.00\" />",
+        "         <vob file=\"" + vob + "\" chapters=\"" + chapters + "\" />",
         "         <post>exit; </post>",
         "       </pgc>",
         "     </titles>",
@@ -63,6 +63,17 @@ TEST(ProjectFile, TheWidescreenExampleByteForByte)
         "/video/film.mpg");
     EXPECT_EQ(ProjectFileText(example()), expected);
     EXPECT_EQ(ProjectFileText(example()).count("\r\n"), 16);
+}
+
+TEST(ProjectFile, ChapterMarksGoIntoTheVobLineAlone)
+{
+    ProjectValues values = example();
+    values.chapters = "00:00:00.00,00:05:00.00";
+    const QByteArray expected = expectedFile(
+        "/video/DVD",
+        R"(      <video format="PAL" aspect="16:9" resolution="720x576" widescreen="nopanscan" />)", "de",
+        "/video/film.mpg", "00:00:00.00,00:05:00.00");
+    EXPECT_EQ(ProjectFileText(values), expected);
 }
 
 TEST(ProjectFile, FourByThreeHasNoWidescreenAttribute)

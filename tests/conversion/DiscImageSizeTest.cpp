@@ -3,6 +3,7 @@
 
 #include "authoring/AuthoringCommands.h"
 #include "authoring/ProjectFile.h"
+#include "authoring/VolumeName.h"
 #include "conversion/DiscSizeModel.h"
 #include "conversion/FfmpegBackend.h"
 
@@ -41,7 +42,7 @@ TEST(DiscImageSize, ANoiseRichTitleLandsWithinTwoPercentOfThePrediction)
     const ScopedVariable videoFormat("VIDEO_FORMAT", "PAL");
     const ToolCommand dvdauthor = DvdauthorCommand("dvdauthor", work.filePath("convert.xml"));
     ASSERT_EQ(RunProgram(dvdauthor.program, dvdauthor.arguments, &output), 0) << output.toStdString();
-    const ToolCommand mkisofs = MkisofsCommand("mkisofs", project.target);
+    const ToolCommand mkisofs = MkisofsCommand("mkisofs", project.target, VolumeName(project.source));
     ASSERT_EQ(RunProgram(mkisofs.program, mkisofs.arguments, &output), 0) << output.toStdString();
 
     const qint64 predicted = PredictedImageSize({clip.seconds, 6000, 192, EncodeSettings::Pal}).total();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -20,6 +21,44 @@ inline QString MakeDvdStream(const QString& path, const QString& aspect = QStrin
                                  "anullsrc=r=48000:cl=stereo", "-t", "1", "-target", "pal-dvd", "-aspect", aspect, path},
                                 &output);
     EXPECT_EQ(code, 0) << output.toStdString();
+    return path;
+}
+
+// A stream no DVD takes: 1920x1080 MPEG-2 at up to 20 Mbit/s, 16:9, with two sound streams,
+// AC-3 at 48 kHz and MPEG-1 Layer II at 44.1 kHz; one second.
+inline QString MakeHighDefinitionMpeg2Stream(const QString& path)
+{
+    QString output;
+    const int code = RunProgram(
+        QStringLiteral("ffmpeg"),
+        {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=1", "-f",
+         "lavfi", "-i", "sine=r=48000", "-f", "lavfi", "-i", "sine=r=44100", "-t", "1", "-map", "0", "-map", "1",
+         "-map", "2", "-c:v", "mpeg2video", "-b:v", "15M", "-maxrate", "20M", "-bufsize", "2M", "-aspect", "16:9",
+         "-c:a:0", "ac3", "-c:a:1", "mp2", "-f", "vob", path},
+        &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    return path;
+}
+
+// A long DVD stream cheaply: ten seconds of a still grey picture with silent AC-3, repeated
+// without encoding again until it plays the given seconds.
+inline QString MakeLongDvdStream(const QString& path, int seconds)
+{
+    const QString piece = path + QStringLiteral(".piece.mpg");
+    QString output;
+    int code = RunProgram(QStringLiteral("ffmpeg"),
+                          {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                           "color=c=gray:size=720x576:rate=25:duration=10", "-f", "lavfi", "-i",
+                           "anullsrc=r=48000:cl=stereo", "-t", "10", "-target", "pal-dvd", "-b:v", "300k", "-b:a",
+                           "64k", piece},
+                          &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    code = RunProgram(QStringLiteral("ffmpeg"),
+                      {"-nostdin", "-y", "-v", "error", "-stream_loop", QString::number(seconds / 10 + 1), "-i",
+                       piece, "-c", "copy", "-t", QString::number(seconds), "-f", "dvd", path},
+                      &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    QFile::remove(piece);
     return path;
 }
 
@@ -50,3 +89,24 @@ inline QString ImageListing(const QString& image)
     return listing;
 }
 
+// The volume id an image carries, as isoinfo reads it.
+inline QString ImageVolumeId(const QString& image)
+{
+    QString description;
+    RunProgram(QStringLiteral("isoinfo"), {"-d", "-i", image}, &description);
+    return QRegularExpression(QStringLiteral("^Volume id: (.*)$"), QRegularExpression::MultilineOption)
+        .match(description)
+        .captured(1);
+}
+
+// The chapters of the first title as libdvdread reads the image, the way a player does (lsdvd);
+// -1 when it finds no title.
+inline int FirstTitleChapters(const QString& image)
+{
+    QString listing;
+    RunProgram(QStringLiteral("lsdvd"), {"-c", image}, &listing);
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("^Title: 01, .* Chapters: (\\d+),"), QRegularExpression::MultilineOption)
+            .match(listing);
+    return title.hasMatch() ? title.captured(1).toInt() : -1;
+}

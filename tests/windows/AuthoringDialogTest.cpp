@@ -2,6 +2,7 @@
 #include "FakeDialogs.h"
 
 #include "authoring/AuthoringCommands.h"
+#include "authoring/ImageSizeReport.h"
 #include "authoring/ProjectFile.h"
 #include "windows/AuthoringDialog.h"
 #include "platform/CreateProcess.h"
@@ -308,6 +309,61 @@ TEST_F(AuthoringDialogTest, AFailedDvdauthorRunIsReportedAndGoesNoFurther)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
+TEST_F(AuthoringDialogTest, AVobThatBreaksTheRulesIsNamedAndNoAuthorsNothing)
+{
+    source = MakeHighDefinitionMpeg2Stream(work.path() + "/camera.mpg");
+    target = work.path() + "/DVD";
+    WriteFile(programFolder + "burniso.txt", "/usr/bin/burner\n%s\n");
+    form->fill({source, target, "720x576", 0, 0});
+    form->show();
+    click("CheckBox2");
+    dialogs.answers = {false};
+    click("Button4");
+
+    EXPECT_EQ(MemoLines(memo()),
+              QStringList({"Picture size 1920x1080: a PAL DVD takes 720x576, 704x576, 352x576 or 352x288",
+                           "Display aspect 16:9 at width 1920: a DVD takes 16:9 only at width 720 or 704",
+                           "Maximum video bitrate 20000 kbit/s: a DVD takes at most 9800 kbit/s",
+                           "Audio stream 1 sampling rate 44100 Hz: a DVD takes 48000 Hz"}));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().kind, "question");
+    EXPECT_EQ(dialogs.shown.first().icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(dialogs.shown.first().text.endsWith("Author it anyway?")) << dialogs.shown.first().text.toStdString();
+    EXPECT_FALSE(form->dvdauthorRunner().isRunning());
+    EXPECT_FALSE(QFileInfo::exists(target)) << "no VIDEO_TS, nothing at all";
+    EXPECT_FALSE(QFileInfo::exists(projectFile()));
+    EXPECT_TRUE(form->burnProgram.isEmpty()) << "the burn settings are not read";
+
+    // "Yes" hands it to dvdauthor all the same.
+    click("CheckBox2");
+    click("CheckBox1");
+    dialogs.answers = {true};
+    startAndWait();
+    EXPECT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(memo()->toPlainText().contains("DVDAuthor::dvdauthor, version 0.7.2."))
+        << memo()->toPlainText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(projectFile()));
+}
+
+TEST_F(AuthoringDialogTest, ASixMinuteTitleGetsTwoChaptersAndTheDiscTheTitlesName)
+{
+    source = MakeLongDvdStream(work.path() + "/Six minutes.mpg", 361);
+    target = work.path() + "/DVD";
+    form->fill({source, target, "720x576", 0, 0});
+    form->show();
+    click("CheckBox1");
+    startAndWait();
+
+    const QString image = target + "/tamsel.iso";
+    const QStringList lines = MemoLines(memo());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              QStringList({"ISO Finish", image, ImageSizeLines(QFileInfo(image).size()).join('\n')}));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(FirstTitleChapters(image), 2) << "a mark at 0:00 and one at 5:00";
+    EXPECT_EQ(ImageVolumeId(image), "SIX_MINUTES");
+}
+
 TEST_F(AuthoringDialogTest, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
 {
     struct Case {
@@ -349,6 +405,10 @@ TEST_F(AuthoringDialogTest, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
         EXPECT_EQ(FolderEntries(target), targetBefore) << c.name;
         for (const QString& own : c.ownFolders)
             EXPECT_EQ(ReadFile(target + "/" + own + "/mine.txt"), "kept") << c.name;
+        // The check may have asked about the bad file (the fake says Yes); the good one passes.
+        for (const FakeDialogs::Shown& box : dialogs.shown)
+            EXPECT_EQ(box.kind, "question") << c.name << box.text.toStdString();
+        dialogs.shown.clear();
 
         dialog.findChild<QLineEdit*>("Edit1")->setText(work.path() + "/film.mpg");
         ASSERT_TRUE(start()) << c.name;
@@ -369,8 +429,12 @@ TEST_F(AuthoringDialogTest, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
 
     const QString image = target + "/tamsel.iso";
     const QStringList lines = MemoLines(memo());
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"ISO Finish", image}));
+    ASSERT_GE(lines.size(), 4);
+    // A small image: its size, and no word of another disc.
+    const QString sizeLine = ImageSizeLines(QFileInfo(image).size()).join('\n');
+    EXPECT_TRUE(sizeLine.startsWith("Image size: ")) << sizeLine.toStdString();
+    EXPECT_FALSE(sizeLine.contains('\n'));
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"ISO Finish", image, sizeLine}));
     EXPECT_FALSE(lines.contains("Finish")) << "the memo was cleared for the image";
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
 
@@ -378,7 +442,9 @@ TEST_F(AuthoringDialogTest, TheImageReplacesTheDvdFolderAndGoesToTheBurner)
     EXPECT_TRUE(ImageListing(image).contains("/VIDEO_TS/VTS_01_1.VOB;1")) << ImageListing(image).toStdString();
     EXPECT_FALSE(QFileInfo::exists(projectFile()));
     EXPECT_EQ(QDir::currentPath() + "/", QDir(programFolder).canonicalPath() + "/");
-    EXPECT_EQ(form->isoRunner().arguments(), QStringList({"-dvd-video", "-udf", "-o", image, target}));
+    EXPECT_EQ(form->isoRunner().arguments(),
+              QStringList({"-dvd-video", "-udf", "-V", "FILM", "-o", image, target}));
+    EXPECT_EQ(ImageVolumeId(image), "FILM") << "named after film.mpg";
 
     // The placeholder stands for a folder this platform does not have: it goes.
     ASSERT_EQ(starter.starts.size(), 1);
@@ -410,7 +476,10 @@ TEST_F(AuthoringDialogTest, ABurnerThatCannotStartIsNamedInTheMemo)
         const QString last = MemoLines(memo()).last();
         EXPECT_TRUE(last.startsWith("Cannot start the burner \"" + c.burner + "\": ")) << last.toStdString();
         EXPECT_TRUE(last.contains(c.reason)) << last.toStdString();
-        EXPECT_TRUE(memo()->toPlainText().contains("ISO Finish\n" + target + "/tamsel.iso\n" + last));
+        const QString image = target + "/tamsel.iso";
+        EXPECT_TRUE(memo()->toPlainText().contains("ISO Finish\n" + image + "\n"
+                                                   + ImageSizeLines(QFileInfo(image).size()).join('\n') + "\n" + last))
+            << memo()->toPlainText().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(unexecutable + ".ran"));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
@@ -423,7 +492,9 @@ TEST_F(AuthoringDialogTest, BurnParametersThatAskForANumberFailAfterTheCleanUp)
     click("CheckBox2");
     startAndWait();
     EXPECT_EQ(dialogs.errors(), QStringList({"Format '-speed %d' invalid or incompatible with argument"}));
-    EXPECT_EQ(MemoLines(memo()).last(), target + "/tamsel.iso");
+    const QStringList lines = MemoLines(memo());
+    EXPECT_EQ(lines.mid(lines.size() - 2, 1), QStringList({target + "/tamsel.iso"}));
+    EXPECT_TRUE(lines.last().startsWith("Image size: ")) << lines.last().toStdString();
     EXPECT_EQ(FolderEntries(target), QStringList({"tamsel.iso"}));
     EXPECT_TRUE(starter.starts.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "AuthoringTestSupport.h"
+#include "authoring/ImageSizeReport.h"
 #include "FakeDialogs.h"
 
 #include "windows/AuthoringDialog.h"
@@ -41,7 +42,7 @@ struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
         return form->findChild<Widget*>(QString::fromLatin1(name));
     }
 
-    void travel(const QString& folder, const QString& name)
+    void travel(const QString& folder, const QString& name, const QString& discName)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
         ClipSpec clip;
@@ -77,7 +78,9 @@ struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
         EXPECT_EQ(shownSource, output);
         EXPECT_EQ(shownTarget, target);
         EXPECT_EQ(shownAspect, "16:9");
-        EXPECT_TRUE(memoAtEnd.endsWith("ISO Finish\n" + image)) << memoAtEnd.toStdString();
+        EXPECT_TRUE(memoAtEnd.endsWith("ISO Finish\n" + image + "\n" + ImageSizeLines(QFileInfo(image).size()).join('\n')))
+            << memoAtEnd.toStdString();
+        EXPECT_EQ(ImageVolumeId(image), discName);
 
         EXPECT_EQ(FolderEntries(target), QStringList({"tamsel.iso"})) << "VIDEO_TS and AUDIO_TS are gone";
         const QString listing = ImageListing(image);
@@ -95,10 +98,11 @@ struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
 
 TEST_F(AuthoringRoad, FromAClipToTheBurner)
 {
-    travel(work.path() + "/video", "film");
+    travel(work.path() + "/video", "film", "FILM");
 }
 
 TEST_F(AuthoringRoad, NamesWithBlanksQuotesAmpersandsAndAccents)
 {
-    travel(work.path() + QString::fromUtf8("/Vidéo & \"Co\" <1>"), QString::fromUtf8("Film 'ü' & \"Ærø\""));
+    travel(work.path() + QString::fromUtf8("/Vidéo & \"Co\" <1>"), QString::fromUtf8("Film 'ü' & \"Ærø\""),
+           "FILM_________R__");
 }
