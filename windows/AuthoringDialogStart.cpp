@@ -1,5 +1,6 @@
 #include "windows/AuthoringDialog.h"
 
+#include "windows/ChoiceIndexes.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
 #include "authoring/ProjectFile.h"
@@ -26,7 +27,7 @@ void AuthoringDialog::startAuthoring()
     values.target = target;
     values.tvStandard = ui->tvStandardCombo->currentText();
     values.aspect = ui->aspectCombo->currentText();
-    values.widescreen = ui->aspectCombo->currentIndex() == 1;
+    values.widescreen = ChoiceAt<DvdAspect>(ui->aspectCombo->currentIndex()) == DvdAspect::Wide16x9;
     values.pictureSize = ui->pictureSizeEdit->text();
     values.language = ui->languageEdit->text();
     values.source = ui->vobEdit->text();

@@ -1,5 +1,6 @@
 #include "windows/MainWindow.h"
 
+#include "windows/ChoiceIndexes.h"
 #include "conversion/ProbeArithmetic.h"
 #include "conversion/SourceShape.h"
 #include "mediainfo/MediaInfoDll.h"
@@ -102,7 +103,7 @@ void MainWindow::probeSource()
 
 void MainWindow::probeShapeForAutoaspect()
 {
-    if (ui->aspectCombo->currentIndex() != EncodeSettings::AutoAspect || ui->sourceEdit->text() == shapeSource_)
+    if (ChoiceAt<AspectChoice>(ui->aspectCombo->currentIndex()) != AspectChoice::Auto || ui->sourceEdit->text() == shapeSource_)
         return;
     // Quiet: a source MediaInfo cannot read stays unknown, and the encoder says what is wrong with it.
     try {
