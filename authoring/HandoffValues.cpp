@@ -2,17 +2,12 @@
 
 #include "authoring/AuthoringPaths.h"
 
-QString PictureSizeFor(int tvStandardIndex)
+AuthoringValues ValuesAfterConversion(const QString& outputFile, TvStandard tvStandard, DvdAspect aspect)
 {
-    return tvStandardIndex == 1 ? QStringLiteral("720x480") : QStringLiteral("720x576");
-}
-
-AuthoringValues ValuesAfterConversion(const QString& outputFile, int tvStandardIndex, int aspectIndex)
-{
-    return {outputFile, DefaultTarget(outputFile), PictureSizeFor(tvStandardIndex), aspectIndex, tvStandardIndex};
+    return {outputFile, DefaultTarget(outputFile), FrameOf(tvStandard).pictureSize(), aspect, tvStandard};
 }
 
 AuthoringValues ValuesOnDemand()
 {
-    return {QString(), QString(), PictureSizeFor(0), 0, 0};
+    return {QString(), QString(), FrameOf(TvStandard::Pal).pictureSize(), DvdAspect::Standard4x3, TvStandard::Pal};
 }

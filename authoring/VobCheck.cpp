@@ -16,9 +16,9 @@ struct TvRules {
     QString frameRateText;
 };
 
-TvRules rulesFor(int tvStandard)
+TvRules rulesFor(TvStandard tvStandard)
 {
-    if (tvStandard == 1)
+    if (tvStandard == TvStandard::Ntsc)
         return {QStringLiteral("an NTSC DVD"), {{720, 480}, {704, 480}, {352, 480}, {352, 240}},
                 30000.0 / 1001.0, QStringLiteral("29.970")};
     return {QStringLiteral("a PAL DVD"), {{720, 576}, {704, 576}, {352, 576}, {352, 288}}, 25.0,
@@ -116,7 +116,7 @@ void checkAudio(const VobFacts& facts, QStringList& failures)
 
 } // namespace
 
-QStringList VobCheckFailures(const VobFacts& facts, int tvStandard)
+QStringList VobCheckFailures(const VobFacts& facts, TvStandard tvStandard)
 {
     if (!facts.unread.isEmpty())
         return {QStringLiteral("The VOB could not be checked: %1").arg(facts.unread)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/VobFacts.h"
+#include "conversion/DvdVideo.h"
 
 #include <QStringList>
 
@@ -11,4 +12,4 @@
 // One line per broken rule, naming the value found and what a DVD takes; empty when the file
 // keeps every rule. tvStandard is the dialog's: 0 PAL, 1 NTSC. A file that could not be read
 // gives one line saying why. A maximum bitrate is judged only when MediaInfo tells it.
-QStringList VobCheckFailures(const VobFacts& facts, int tvStandard);
+QStringList VobCheckFailures(const VobFacts& facts, TvStandard tvStandard);

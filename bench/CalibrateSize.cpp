@@ -93,7 +93,7 @@ qint64 fileSize(const QString& name)
 
 int tvStandardIndex(const QString& standard)
 {
-    return standard == "NTSC" ? EncodeSettings::Ntsc : EncodeSettings::Pal;
+    return standard == "NTSC" ? TvStandard::Ntsc : TvStandard::Pal;
 }
 
 // A clip whose every frame is new noise over a moving picture, with a tone, and the same

@@ -183,7 +183,7 @@ int main(int argc, char* argv[])
 
     // The window's defaults with a 16:9 source: PAL, "16:9", 720:576, 5000/192 kbit/s, one thread.
     EncodeSettings settings;
-    settings.aspect = EncodeSettings::Wide16x9;
+    settings.aspect = AspectChoice::Wide16x9;
     settings.scale = "720:576";
     settings.videoBitrate = "5000";
     settings.audioBitrate = "192";
@@ -197,7 +197,7 @@ int main(int argc, char* argv[])
     NoShutdown shutdown;
     NoStarter starter;
     MainWindow form(PlatformServices{dialogs, shutdown, starter, work.path() + "/"}, ffmpeg);
-    form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(EncodeSettings::Wide16x9);
+    form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(AspectChoice::Wide16x9);
     form.findChild<QLineEdit*>("Edit4")->setText(settings.scale);
     form.show();
 

@@ -51,11 +51,10 @@ qint64 roundUpToSector(qint64 bytes)
 }
 
 // A VOBU is one group of pictures: 15 frames at 25 per second, 18 at 30000/1001.
-qint64 vobus(long double seconds, int tvStandard)
+qint64 vobus(long double seconds, TvStandard tvStandard)
 {
-    const long double framesPerVobu = tvStandard == EncodeSettings::Ntsc ? 18.0L : 15.0L;
-    const long double framesPerSecond = tvStandard == EncodeSettings::Ntsc ? 30000.0L / 1001.0L : 25.0L;
-    return qint64(std::ceil(seconds * framesPerSecond / framesPerVobu));
+    const DvdFrame frame = FrameOf(tvStandard);
+    return qint64(std::ceil(seconds * frame.framesPerSecond / frame.gopLength));
 }
 
 QString sizeLine(const char* label, qint64 imageBytes)
@@ -93,7 +92,7 @@ ImageSize PredictedImageSize(const TitleRates& title)
     return size;
 }
 
-std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, int tvStandard, qint64 capacityBytes)
+std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, TvStandard tvStandard, qint64 capacityBytes)
 {
     const auto fits = [&](int videoKbps) {
         const qint64 predicted = PredictedImageSize({seconds, videoKbps, audioKbps, tvStandard}).total();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/EncodeSettings.h"
+#include "conversion/DvdVideo.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -33,7 +33,7 @@ struct TitleRates {
     double seconds = 0;   // play time; zero or less counts as an empty title
     int videoKbps = 0;    // the average the encoder aims at
     int audioKbps = 0;    // AC-3; 0 for a title without sound
-    int tvStandard = EncodeSettings::Pal;
+    TvStandard tvStandard = TvStandard::Pal;
 };
 
 // The image's parts, in bytes.
@@ -52,7 +52,7 @@ ImageSize PredictedImageSize(const TitleRates& title);
 // the capacity; at most 9800 less the audio bitrate, which is also the answer for a title
 // without play time. Nothing when not even 1 kbit/s fits or the audio leaves no room. The 1 %
 // is the most an image may come out above its prediction.
-std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, int tvStandard,
+std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, TvStandard tvStandard,
                                               qint64 capacityBytes = kSingleLayerDvdBytes);
 
 // The memo's lines. N is the size in MB (1,000,000 bytes) and P its share of a single-layer

@@ -11,11 +11,13 @@ int EncodeSettings::maxVideoRate() const
     return 9848 - StrToInt(audioBitrate);
 }
 
-int EncodeSettings::concreteAspect() const
+DvdAspect EncodeSettings::concreteAspect() const
 {
-    if (aspect != AutoAspect)
-        return aspect;
+    if (aspect == AspectChoice::Standard4x3)
+        return DvdAspect::Standard4x3;
+    if (aspect == AspectChoice::Wide16x9)
+        return DvdAspect::Wide16x9;
     // Halfway between 4:3 and 16:9; an unknown source stays 4:3.
     constexpr double midpoint = (4.0 / 3.0 + 16.0 / 9.0) / 2.0;
-    return sourceDisplayAspect > midpoint ? Wide16x9 : Standard4x3;
+    return sourceDisplayAspect > midpoint ? DvdAspect::Wide16x9 : DvdAspect::Standard4x3;
 }

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "conversion/DvdVideo.h"
+
 #include <QString>
 
 // The main window's encoder settings at the moment of a click: what both encoder
 // backends turn into a command line.
 struct EncodeSettings {
-    enum TvStandard { Pal = 0, Ntsc = 1 };
-    enum Aspect { Standard4x3 = 0, Wide16x9 = 1, AutoAspect = 2 };
-    enum Quality { VeryHigh = 0, Good = 1 };
-
-    int tvStandard = Pal;          // ComboBox2
-    int aspect = Standard4x3;      // ComboBox1
+    TvStandard tvStandard = TvStandard::Pal;        // ComboBox2
+    AspectChoice aspect = AspectChoice::Standard4x3; // ComboBox1
     QString scale;                 // Edit4, width:height
-    int quality = Good;            // highq
+    Quality quality = Quality::Good; // highq
     QString videoBitrate;          // vbitrate text, kbit/s
     QString audioBitrate;          // ComboBox3 text, kbit/s
     bool vrcMax9848 = false;       // CheckBox2
@@ -26,12 +24,10 @@ struct EncodeSettings {
     // The clockwise turn (0, 90, 180 or 270 degrees) the source's pictures are shown with.
     int sourceRotation = 0;
 
-    QString frameRate() const { return tvStandard == Ntsc ? QStringLiteral("30000/1001") : QStringLiteral("25"); }
-    QString keyframeInterval() const { return tvStandard == Ntsc ? QStringLiteral("18") : QStringLiteral("15"); }
-    int frameHeight() const { return tvStandard == Ntsc ? 480 : 576; }
+    DvdFrame frame() const { return FrameOf(tvStandard); }
     // The conversion's maximum video rate: 9800, or 9848 less the audio bitrate with
     // "VRC MAX 9848" ticked (which fails when the audio text is not a whole number).
     int maxVideoRate() const;
-    // 0 for 4:3 or 1 for 16:9; "Autoaspect" gives the DVD aspect nearest to the source's own.
-    int concreteAspect() const;
+    // "Autoaspect" gives the DVD aspect nearest to the source's own.
+    DvdAspect concreteAspect() const;
 };

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kFrameWidth = 720;
 
 // A character that ends or quotes a value is escaped with a backslash; ffmpeg unescapes
 // the filter graph first and each filter's option list after that, so a value is escaped
@@ -71,16 +70,16 @@ QStringList arguments(const EncodeSettings& s, const Choices& c)
     QStringList args = {"-nostdin", "-hide_banner", "-y", "-i", fileArgument(s.sourceFile),
                         // The first real video (not a cover picture) and the first audio, if any.
                         "-map", "0:V:0", "-map", "0:a:0?",
-                        "-vf", FfmpegVideoFilter(s.scale, s.frameHeight()),
+                        "-vf", FfmpegVideoFilter(s.scale, s.frame()),
                         // A DVD holds 4:2:0 only; a 4:2:2 or 10-bit source would otherwise stay 4:2:2.
-                        "-r", s.frameRate(), "-pix_fmt", "yuv420p",
-                        "-c:v", "mpeg2video", "-g", s.keyframeInterval(), "-b:v", kbit(s.videoBitrate),
+                        "-r", s.frame().rate, "-pix_fmt", "yuv420p",
+                        "-c:v", "mpeg2video", "-g", QString::number(s.frame().gopLength), "-b:v", kbit(s.videoBitrate),
                         "-maxrate", c.maxVideoRate, "-bufsize", "1835k"};
-    if (s.quality == EncodeSettings::VeryHigh)
+    if (s.quality == Quality::VeryHigh)
         args << kVeryHighQuality;
     if (c.threads)
         args << "-threads" << QString::number(*c.threads);
-    args << "-aspect" << (s.concreteAspect() == EncodeSettings::Wide16x9 ? QStringLiteral("16:9")
+    args << "-aspect" << (s.concreteAspect() == DvdAspect::Wide16x9 ? QStringLiteral("16:9")
                                                                          : QStringLiteral("4:3"));
     // AC-3 takes mono up to 5.1 as they are; ffmpeg mixes anything wider down to 5.1.
     args << "-c:a" << "ac3" << "-ar" << "48000" << "-b:a" << c.audioBitrate;
@@ -113,7 +112,7 @@ EncoderCommand makeCommand(const QString& program, const EncodeSettings& s, cons
 
 } // namespace
 
-QString FfmpegVideoFilter(const QString& scale, int frameHeight)
+QString FfmpegVideoFilter(const QString& scale, const DvdFrame& frame)
 {
     const qsizetype colon = scale.indexOf(QLatin1Char(':'));
     // Without a colon ffmpeg reads the one value as a size such as "720x576".
@@ -121,10 +120,10 @@ QString FfmpegVideoFilter(const QString& scale, int frameHeight)
     if (colon < 0) {
         filter += filterOptionValue(scale);
     } else {
-        filter += filterOptionValue(withinFrame(scale.left(colon), kFrameWidth)) + QStringLiteral(":h=")
-                  + filterOptionValue(withinFrame(scale.mid(colon + 1), frameHeight));
+        filter += filterOptionValue(withinFrame(scale.left(colon), frame.width)) + QStringLiteral(":h=")
+                  + filterOptionValue(withinFrame(scale.mid(colon + 1), frame.height));
     }
-    return filter + QStringLiteral(",pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(kFrameWidth).arg(frameHeight);
+    return filter + QStringLiteral(",pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(frame.width).arg(frame.height);
 }
 
 EncoderCommand FfmpegBackend::conversion(const EncodeSettings& s) const

@@ -23,4 +23,4 @@ private:
 // width and height: characters that mean something to ffmpeg's filter syntax are escaped, so
 // a text that is not a size makes ffmpeg fail instead of adding filters. A whole-number
 // width or height larger than the frame is brought down to the frame.
-QString FfmpegVideoFilter(const QString& scale, int frameHeight);
+QString FfmpegVideoFilter(const QString& scale, const DvdFrame& frame);

@@ -35,12 +35,12 @@ const QString kVeryHighQualityOptions =
 
 QString qualityOptions(const EncodeSettings& settings)
 {
-    return settings.quality == EncodeSettings::VeryHigh ? kVeryHighQualityOptions : QString();
+    return settings.quality == Quality::VeryHigh ? kVeryHighQualityOptions : QString();
 }
 
 QString scaleFilter(const EncodeSettings& settings)
 {
-    return settings.scale + QStringLiteral(",expand=720:%1").arg(settings.frameHeight());
+    return settings.scale + QStringLiteral(",expand=%1:%2").arg(settings.frame().width).arg(settings.frame().height);
 }
 
 // ffmpeg turns a picture by the source's rotation tag by itself, mencoder does not: a quarter
@@ -59,17 +59,18 @@ QStringList turnedFirst(QStringList templates, const EncodeSettings& settings)
 QString conversionAspect(const EncodeSettings& settings)
 {
     switch (settings.aspect) {
-    case EncodeSettings::Standard4x3: return QStringLiteral("aspect=4/3");
-    case EncodeSettings::Wide16x9: return QStringLiteral("aspect=16/9");
-    default: return QStringLiteral("autoaspect");
+    case AspectChoice::Standard4x3: return QStringLiteral("aspect=4/3");
+    case AspectChoice::Wide16x9: return QStringLiteral("aspect=16/9");
+    case AspectChoice::Auto: break;
     }
+    return QStringLiteral("autoaspect");
 }
 
 // The preview's template has a fixed "aspect=" field; "Autoaspect" fills it with the DVD
 // aspect nearest to the source's.
 QString previewAspect(const EncodeSettings& settings)
 {
-    return settings.concreteAspect() == EncodeSettings::Wide16x9 ? QStringLiteral("16/9") : QStringLiteral("4/3");
+    return settings.concreteAspect() == DvdAspect::Wide16x9 ? QStringLiteral("16/9") : QStringLiteral("4/3");
 }
 
 // Fills each argument template with the values its placeholders take, in order.
@@ -97,8 +98,8 @@ EncoderCommand makeCommand(const QString& program, const EncodeSettings& setting
 
 EncoderCommand MencoderBackend::conversion(const EncodeSettings& s) const
 {
-    const QList<FormatArg> values = {s.frameRate(),     scaleFilter(s), static_cast<long long>(s.maxVideoRate()),
-                                     s.videoBitrate,    s.keyframeInterval(), qualityOptions(s),
+    const QList<FormatArg> values = {s.frame().rate,    scaleFilter(s), static_cast<long long>(s.maxVideoRate()),
+                                     s.videoBitrate,    QString::number(s.frame().gopLength), qualityOptions(s),
                                      static_cast<long long>(s.threads), s.audioBitrate, conversionAspect(s),
                                      s.outputFile,      s.sourceFile};
     return makeCommand(program_, s, kConversionTemplate, kConversionArguments, values, values);
@@ -106,7 +107,7 @@ EncoderCommand MencoderBackend::conversion(const EncodeSettings& s) const
 
 EncoderCommand MencoderBackend::preview(const EncodeSettings& s, const QString& outputFile) const
 {
-    const QList<FormatArg> head = {s.frameRate(), scaleFilter(s), s.videoBitrate, s.keyframeInterval(),
+    const QList<FormatArg> head = {s.frame().rate, scaleFilter(s), s.videoBitrate, QString::number(s.frame().gopLength),
                                    qualityOptions(s), previewAspect(s)};
     const QList<FormatArg> tail = {outputFile, s.sourceFile};
     const QString endPosition = QStringLiteral(" -endpos %1").arg(s.previewSeconds);

@@ -91,9 +91,9 @@ double DisplayAspectFromText(const QString& aspectText)
     return ParseLeadingFloat(aspectText);
 }
 
-int AspectIndexFor(double displayAspect)
+DvdAspect NearestDvdAspect(double displayAspect)
 {
-    return displayAspect > 1.77L ? 1 : 0;
+    return displayAspect > 1.77L ? DvdAspect::Wide16x9 : DvdAspect::Standard4x3;
 }
 
 QString AspectTextFor(const QString& aspectText)

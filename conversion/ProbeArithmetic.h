@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/DvdVideo.h"
+
 #include <QString>
 
 // The arithmetic of the source probe: numbers read from MediaInfo's texts, the recommended
@@ -14,9 +16,9 @@ double ParseLeadingFloat(const QString& text);
 // the text's leading number.
 double DisplayAspectFromText(const QString& aspectText);
 
-// The `ComboBox1` index for a display aspect: 1 ("16:9") above 1.77, else 0 ("4:3 Standard TV").
-// The bound is the extended value nearest 1.77, just below it, so exactly 1.77 is wide.
-int AspectIndexFor(double displayAspect);
+// The DVD aspect for a display aspect: 16:9 above 1.77, else 4:3. The bound is the extended
+// value nearest 1.77, just below it, so exactly 1.77 is wide.
+DvdAspect NearestDvdAspect(double displayAspect);
 
 // The aspect text as the summary line shows it: "16/9" as "16:9", "4/3" as "4:3".
 QString AspectTextFor(const QString& aspectText);

@@ -36,7 +36,7 @@ QString SizeForecast::tooBigQuestion() const
         + sizeLine() + QStringLiteral("\r\nContinue?");
 }
 
-SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, int audioKbps, int tvStandard)
+SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, int audioKbps, TvStandard tvStandard)
 {
     SizeForecast forecast;
     forecast.videoKbps = videoKbps;

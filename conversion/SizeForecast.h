@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/DvdVideo.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,7 +15,7 @@ struct SizeForecast {
     std::optional<double> seconds;
     int videoKbps = 0;
     int audioKbps = 0;
-    int tvStandard = 0;
+    TvStandard tvStandard = TvStandard::Pal;
     // The predicted image; 0 when the play time is unknown.
     qint64 imageBytes = 0;
     // The largest video bitrate that fits with a 1 % margin; nothing when none does.
@@ -36,5 +38,5 @@ struct SizeForecast {
 };
 
 // The forecast for a title of the play time (milliseconds; nothing, or none above 0, when
-// unknown) at the bitrates (kbit/s) and the TV standard (EncodeSettings::Pal or Ntsc).
-SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, int audioKbps, int tvStandard);
+// unknown) at the bitrates (kbit/s) and the TV standard (PAL or NTSC).
+SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, int audioKbps, TvStandard tvStandard);

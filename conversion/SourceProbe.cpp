@@ -119,8 +119,7 @@ SourceProbe ProbeSource(MediaInfoSource& info, const QString& file, const QStrin
         return probe;
     }
 
-    probe.aspect = AspectIndexFor(probe.shape.displayAspect) == EncodeSettings::Wide16x9 ? EncodeSettings::Wide16x9
-                                                                                        : EncodeSettings::Standard4x3;
+    probe.aspect = NearestDvdAspect(probe.shape.displayAspect);
     probe.keptAspectText = AspectTextFor(probe.aspectText.isEmpty() ? aspectTextBefore : probe.aspectText);
     recommend(playTimeText, probe);
     readAudio(info, probe);

@@ -48,7 +48,7 @@ struct SourceProbe {
     // Reached::Everything.
     SourceShape shape; // ratio and display aspect on screen, turn for display
     // 4:3 or 16:9 from the display aspect; the probe never chooses "Autoaspect".
-    EncodeSettings::Aspect aspect = EncodeSettings::Standard4x3;
+    DvdAspect aspect = DvdAspect::Standard4x3;
     // The aspect text the window keeps and the summary line shows: this source's, or, when
     // MediaInfo names none, the one the window kept before; "16/9" written "16:9".
     QString keptAspectText;

@@ -4,6 +4,7 @@
 #include "authoring/FileSizeLabel.h"
 #include "platform/AppError.h"
 #include "platform/CreateProcess.h"
+#include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
 #include "windows/Dialogs.h"
 #include "windows/HandlerGuard.h"
@@ -83,8 +84,8 @@ void AuthoringDialog::fill(const AuthoringValues& values)
     ui->vobEdit->setText(values.source);
     ui->targetEdit->setText(values.target);
     ui->pictureSizeEdit->setText(values.pictureSize);
-    ui->aspectCombo->setCurrentIndex(values.aspectIndex);
-    ui->tvStandardCombo->setCurrentIndex(values.tvStandardIndex);
+    ui->aspectCombo->setCurrentIndex(IndexOf(values.aspect));
+    ui->tvStandardCombo->setCurrentIndex(IndexOf(values.tvStandard));
 }
 
 void AuthoringDialog::showEvent(QShowEvent* event)

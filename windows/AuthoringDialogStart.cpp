@@ -1,5 +1,6 @@
 #include "windows/AuthoringDialog.h"
 
+#include "windows/ChoiceIndexes.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
 #include "authoring/ChapterMarks.h"
@@ -31,7 +32,7 @@ void AuthoringDialog::startAuthoring()
     values.target = target;
     values.tvStandard = ui->tvStandardCombo->currentText();
     values.aspect = ui->aspectCombo->currentText();
-    values.widescreen = ui->aspectCombo->currentIndex() == 1;
+    values.widescreen = ChoiceAt<DvdAspect>(ui->aspectCombo->currentIndex()) == DvdAspect::Wide16x9;
     values.pictureSize = ui->pictureSizeEdit->text();
     values.language = ui->languageEdit->text();
     values.source = ui->vobEdit->text();
@@ -54,7 +55,7 @@ void AuthoringDialog::startAuthoring()
 
 bool AuthoringDialog::acceptVob(const VobFacts& vob)
 {
-    const QStringList failures = VobCheckFailures(vob, ui->tvStandardCombo->currentIndex());
+    const QStringList failures = VobCheckFailures(vob, ChoiceAt<TvStandard>(ui->tvStandardCombo->currentIndex()));
     if (failures.isEmpty())
         return true;
     for (const QString& failure : failures)

@@ -1,5 +1,6 @@
 #include "windows/MainWindow.h"
 
+#include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
 #include "windows/Dialogs.h"
 #include "platform/DosCommand.h"
@@ -135,10 +136,10 @@ void MainWindow::addMemoLine(const QString& text)
 EncodeSettings MainWindow::currentSettings() const
 {
     EncodeSettings settings;
-    settings.tvStandard = ui->tvStandardCombo->currentIndex();
-    settings.aspect = ui->aspectCombo->currentIndex();
+    settings.tvStandard = ChoiceAt<TvStandard>(ui->tvStandardCombo->currentIndex());
+    settings.aspect = ChoiceAt<AspectChoice>(ui->aspectCombo->currentIndex());
     settings.scale = ui->scaleEdit->text();
-    settings.quality = ui->qualityCombo->currentIndex();
+    settings.quality = ChoiceAt<Quality>(ui->qualityCombo->currentIndex());
     settings.videoBitrate = ui->videoBitrateCombo->currentText();
     settings.audioBitrate = ui->audioBitrateCombo->currentText();
     settings.vrcMax9848 = ui->vrcMaxCheck->isChecked();

@@ -1,5 +1,6 @@
 #include "windows/MainWindow.h"
 
+#include "windows/ChoiceIndexes.h"
 #include "conversion/EncoderResult.h"
 #include "conversion/OutputName.h"
 #include "conversion/SameFile.h"
@@ -44,13 +45,13 @@ void MainWindow::startConversion()
     }
     probeShapeForAutoaspect();
     const int videoBitrate = StrToInt(ui->videoBitrateCombo->currentText());
-    const int quality = ui->qualityCombo->currentIndex();
-    if (videoBitrate < 3500 && quality == EncodeSettings::Good
+    const Quality quality = ChoiceAt<Quality>(ui->qualityCombo->currentIndex());
+    if (videoBitrate < 3500 && quality == Quality::Good
         && !services_.dialogs.askYesNo(this, kDescription,
                                        QStringLiteral("VBitrate less than 3500 not recommend\r\nContinue?"),
                                        Dialogs::Icon::Information))
         return;
-    if (videoBitrate < 4000 && quality == EncodeSettings::VeryHigh
+    if (videoBitrate < 4000 && quality == Quality::VeryHigh
         && !services_.dialogs.askYesNo(this, kDescription,
                                        QStringLiteral("Bitrate less than 4000 and high quality? \r\n"
                                                       "Sorry but this is big bullshit\r\nContinue?"),

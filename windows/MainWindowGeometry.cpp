@@ -1,5 +1,6 @@
 #include "windows/MainWindow.h"
 
+#include "windows/ChoiceIndexes.h"
 #include "conversion/ScaleGeometry.h"
 #include "ui_MainWindow.h"
 
@@ -7,7 +8,8 @@ void MainWindow::onAspectChosen()
 {
     // Computed before anything is written, so a failure leaves the scale as it was.
     const QString scale =
-        ScaleTextFor(sourceRatio, ui->tvStandardCombo->currentIndex(), ui->aspectCombo->currentIndex(), ui->scaleEdit->text());
+        ScaleTextFor(sourceRatio, ChoiceAt<TvStandard>(ui->tvStandardCombo->currentIndex()),
+                     ChoiceAt<AspectChoice>(ui->aspectCombo->currentIndex()), ui->scaleEdit->text());
     scaleText = scale;
     ui->scaleEdit->setText(scaleText);
 }

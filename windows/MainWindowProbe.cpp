@@ -3,6 +3,7 @@
 #include "conversion/SizeForecast.h"
 #include "conversion/SourceProbe.h"
 #include "platform/AppError.h"
+#include "windows/ChoiceIndexes.h"
 #include "windows/MemoLines.h"
 #include "ui_MainWindow.h"
 
@@ -40,21 +41,22 @@ void MainWindow::showProbe(const SourceProbe& probe)
     takeShape(probe.shape);
     aspectText = probe.keptAspectText;
     // Selections made by the program run no change handler.
-    ui->aspectCombo->setCurrentIndex(probe.aspect);
+    ui->aspectCombo->setCurrentIndex(IndexOf(probe.aspect));
     ui->videoBitrateCombo->setCurrentIndex(probe.bitratePresetIndex);
     selectText(ui->audioBitrateCombo, probe.audioBitrateChoice);
     for (const QString& line : probe.reportLines)
         addMemoLine(line);
     // What the recommendation makes of the disc, said before anything is encoded.
-    const SizeForecast forecast = ForecastSize(probe.playTimeMilliseconds, probe.recommendedBitrate,
-                                               probe.audioBitrateChoice.toInt(), ui->tvStandardCombo->currentIndex());
+    const SizeForecast forecast =
+        ForecastSize(probe.playTimeMilliseconds, probe.recommendedBitrate, probe.audioBitrateChoice.toInt(),
+                     ChoiceAt<TvStandard>(ui->tvStandardCombo->currentIndex()));
     for (const QString& line : forecast.memoLines())
         addMemoLine(line);
 }
 
 void MainWindow::probeShapeForAutoaspect()
 {
-    if (ui->aspectCombo->currentIndex() != EncodeSettings::AutoAspect || ui->sourceEdit->text() == shapeSource_)
+    if (ChoiceAt<AspectChoice>(ui->aspectCombo->currentIndex()) != AspectChoice::Auto || ui->sourceEdit->text() == shapeSource_)
         return;
     // Quiet: a source MediaInfo cannot read stays unknown, and the encoder says what is wrong with it.
     if (const std::optional<SourceShape> shape = ReadSourceShape(ui->sourceEdit->text()))

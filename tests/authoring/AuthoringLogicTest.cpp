@@ -105,32 +105,34 @@ TEST(AuthoringPaths, TheProjectFileGoesWhereItCanBeWritten)
 
 TEST(HandoffValues, FromTheConversionThatEnded)
 {
+    constexpr TvStandard pal = TvStandard::Pal, ntsc = TvStandard::Ntsc;
+    constexpr DvdAspect standard = DvdAspect::Standard4x3, wide = DvdAspect::Wide16x9;
     struct Case {
         QString output;
-        int tv;
-        int aspect;
+        TvStandard tv;
+        DvdAspect aspect;
         AuthoringValues expected;
     };
     const QList<Case> cases = {
-        {"/video/film.mpg", 0, 1, {"/video/film.mpg", "/video/DVD", "720x576", 1, 0}},
-        {"/video/film.mpg", 1, 0, {"/video/film.mpg", "/video/DVD", "720x480", 0, 1}},
-        {"film.mpg", 0, 0, {"film.mpg", "DVD", "720x576", 0, 0}},
-        {"", 1, 1, {"", "DVD", "720x480", 1, 1}},
+        {"/video/film.mpg", pal, wide, {"/video/film.mpg", "/video/DVD", "720x576", wide, pal}},
+        {"/video/film.mpg", ntsc, standard, {"/video/film.mpg", "/video/DVD", "720x480", standard, ntsc}},
+        {"film.mpg", pal, standard, {"film.mpg", "DVD", "720x576", standard, pal}},
+        {"", ntsc, wide, {"", "DVD", "720x480", wide, ntsc}},
     };
     for (const Case& c : cases) {
         const AuthoringValues v = ValuesAfterConversion(c.output, c.tv, c.aspect);
         EXPECT_EQ(v.source, c.expected.source);
         EXPECT_EQ(v.target, c.expected.target) << c.output.toStdString();
         EXPECT_EQ(v.pictureSize, c.expected.pictureSize);
-        EXPECT_EQ(v.aspectIndex, c.expected.aspectIndex);
-        EXPECT_EQ(v.tvStandardIndex, c.expected.tvStandardIndex);
+        EXPECT_EQ(v.aspect, c.expected.aspect);
+        EXPECT_EQ(v.tvStandard, c.expected.tvStandard);
     }
     const AuthoringValues empty = ValuesOnDemand();
     EXPECT_EQ(empty.source, "");
     EXPECT_EQ(empty.target, "");
     EXPECT_EQ(empty.pictureSize, "720x576");
-    EXPECT_EQ(empty.aspectIndex, 0);
-    EXPECT_EQ(empty.tvStandardIndex, 0);
+    EXPECT_EQ(empty.aspect, standard);
+    EXPECT_EQ(empty.tvStandard, pal);
 }
 
 TEST(AuthoringCommands, ArgumentsAndTheirOneLineForms)

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kPal = 0;
-constexpr int kNtsc = 1;
+constexpr TvStandard kPal = TvStandard::Pal;
+constexpr TvStandard kNtsc = TvStandard::Ntsc;
 
 // What MediaInfo tells of ffmpeg's "-target pal-dvd" with AC-3 sound.
 VobFacts PalDvdStream()
@@ -41,7 +41,7 @@ VobFacts NtscDvdStream()
 
 struct Case {
     const char* what;
-    int tvStandard;
+    TvStandard tvStandard;
     std::function<void(VobFacts&)> change;
     QStringList expected;
 };

@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int kPal = 0;
-constexpr int kNtsc = 1;
+constexpr TvStandard kPal = TvStandard::Pal;
 
 QString Lines(const QStringList& lines)
 {
@@ -95,13 +94,13 @@ TEST(VobFacts, WhatTheProgramsEncodersWritePasses)
         QString source;
     } encoders[] = {{std::make_shared<FfmpegBackend>(), withSound}, {std::make_shared<MencoderBackend>(), silent}};
     const struct {
-        int tvStandard;
-        int aspect;
+        TvStandard tvStandard;
+        AspectChoice aspect;
         QString scale;
         bool vrcMax9848;
     } settingsCases[] = {
-        {EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576", false},
-        {EncodeSettings::Ntsc, EncodeSettings::Wide16x9, "720:480", true},
+        {TvStandard::Pal, AspectChoice::Standard4x3, "720:576", false},
+        {TvStandard::Ntsc, AspectChoice::Wide16x9, "720:480", true},
     };
     int run = 0;
     for (const auto& e : encoders) {
@@ -119,8 +118,7 @@ TEST(VobFacts, WhatTheProgramsEncodersWritePasses)
             QString output;
             ASSERT_EQ(RunProgram(command.program, command.arguments, &output), 0)
                 << command.rendered.toStdString() << "\n" << output.toStdString();
-            const int dialogStandard = c.tvStandard == EncodeSettings::Ntsc ? kNtsc : kPal;
-            EXPECT_EQ(VobCheckFailures(ReadVobFacts(s.outputFile), dialogStandard), QStringList())
+            EXPECT_EQ(VobCheckFailures(ReadVobFacts(s.outputFile), c.tvStandard), QStringList())
                 << command.rendered.toStdString();
         }
     }

@@ -45,7 +45,7 @@ TEST(DiscImageSize, ANoiseRichTitleLandsWithinTwoPercentOfThePrediction)
     const ToolCommand mkisofs = MkisofsCommand("mkisofs", project.target, VolumeName(project.source));
     ASSERT_EQ(RunProgram(mkisofs.program, mkisofs.arguments, &output), 0) << output.toStdString();
 
-    const qint64 predicted = PredictedImageSize({clip.seconds, 6000, 192, EncodeSettings::Pal}).total();
+    const qint64 predicted = PredictedImageSize({clip.seconds, 6000, 192, TvStandard::Pal}).total();
     const qint64 image = QFileInfo(IsoImageName(project.target)).size();
     EXPECT_NEAR(double(image), double(predicted), 0.02 * double(predicted))
         << "image " << image << " bytes, predicted " << predicted;

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kPal = EncodeSettings::Pal;
-constexpr int kNtsc = EncodeSettings::Ntsc;
+constexpr TvStandard kPal = TvStandard::Pal;
+constexpr TvStandard kNtsc = TvStandard::Ntsc;
 
-qint64 predicted(double seconds, int videoKbps, int audioKbps, int tvStandard)
+qint64 predicted(double seconds, int videoKbps, int audioKbps, TvStandard tvStandard)
 {
     return PredictedImageSize({seconds, videoKbps, audioKbps, tvStandard}).total();
 }
@@ -21,7 +21,7 @@ qint64 predicted(double seconds, int videoKbps, int audioKbps, int tvStandard)
 // the program's project file and packed by mkisofs with the program's arguments.
 struct Measurement {
     const char* encoder;
-    int tvStandard;
+    TvStandard tvStandard;
     int videoKbps;
     int audioKbps;
     double seconds;
@@ -113,7 +113,7 @@ TEST(PredictedImageSize, AFilmSpendsAboutTwoPercentOnTheContainer)
 }
 
 // The largest bitrate fits with its 1 % on top, one more does not (unless capped).
-void expectLargestFit(double seconds, int audioKbps, int tvStandard, qint64 capacity)
+void expectLargestFit(double seconds, int audioKbps, TvStandard tvStandard, qint64 capacity)
 {
     const std::optional<int> k = LargestFittingVideoBitrate(seconds, audioKbps, tvStandard, capacity);
     ASSERT_TRUE(k.has_value()) << seconds << " s";

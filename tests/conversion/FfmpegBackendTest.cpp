@@ -64,14 +64,14 @@ TEST(FfmpegBackend, ConversionNtscAutoaspectVeryHighQuality)
 TEST(FfmpegBackend, AspectFollowsTheChoiceAndAutoaspectTheSource)
 {
     struct Case {
-        int aspect;
+        AspectChoice aspect;
         double source;
         const char* expected;
     };
     const Case cases[] = {
-        {EncodeSettings::Standard4x3, 2.35, "4:3"},  {EncodeSettings::Wide16x9, 1.33, "16:9"},
-        {EncodeSettings::AutoAspect, 16.0 / 9, "16:9"}, {EncodeSettings::AutoAspect, 4.0 / 3, "4:3"},
-        {EncodeSettings::AutoAspect, 0.0, "4:3"},     {EncodeSettings::AutoAspect, 2.35, "16:9"},
+        {AspectChoice::Standard4x3, 2.35, "4:3"},  {AspectChoice::Wide16x9, 1.33, "16:9"},
+        {AspectChoice::Auto, 16.0 / 9, "16:9"}, {AspectChoice::Auto, 4.0 / 3, "4:3"},
+        {AspectChoice::Auto, 0.0, "4:3"},     {AspectChoice::Auto, 2.35, "16:9"},
     };
     for (const Case& c : cases) {
         EncodeSettings s = WindowDefaults();
@@ -124,30 +124,30 @@ TEST(FfmpegBackend, ScaleTextCanOnlySetTheSize)
 {
     struct Case {
         const char* scale;
-        int height;
+        TvStandard standard;
         const char* filter;
     };
     const Case cases[] = {
-        {"720:576", 576, "scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
-        {"704:396", 576, "scale=w=704:h=396,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"720:576", TvStandard::Pal, "scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"704:396", TvStandard::Pal, "scale=w=704:h=396,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
         // A narrowed picture is padded on both sides.
-        {"526:576", 576, "scale=w=526:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
-        {"720:360", 480, "scale=w=720:h=360,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
+        {"526:576", TvStandard::Pal, "scale=w=526:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"720:360", TvStandard::Ntsc, "scale=w=720:h=360,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
         // A PAL size kept under NTSC (with "Autoaspect") fills the NTSC frame.
-        {"720:576", 480, "scale=w=720:h=480,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
-        {"1920:1080", 576, "scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"720:576", TvStandard::Ntsc, "scale=w=720:h=480,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
+        {"1920:1080", TvStandard::Pal, "scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
         // ffmpeg reads a single value as a size.
-        {"720x576", 576, "scale=w=720x576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
-        {"iw/2:-2", 576, "scale=w=iw/2:h=-2,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"720x576", TvStandard::Pal, "scale=w=720x576,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"iw/2:-2", TvStandard::Pal, "scale=w=iw/2:h=-2,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
         // Whatever would end the value, the filter or the graph is escaped.
-        {"720:576,crop=10:10", 576, R"(scale=w=720:h=576\,crop=10\\:10,pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
-        {"720:576[a];[a]crop", 576, R"(scale=w=720:h=576\[a\]\;\[a\]crop,pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
-        {"720:'576'", 576, R"(scale=w=720:h=\\\'576\\\',pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
-        {R"(720\:576)", 576, R"(scale=w=720\\\\:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
-        {"", 576, "scale=w=,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"720:576,crop=10:10", TvStandard::Pal, R"(scale=w=720:h=576\,crop=10\\:10,pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
+        {"720:576[a];[a]crop", TvStandard::Pal, R"(scale=w=720:h=576\[a\]\;\[a\]crop,pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
+        {"720:'576'", TvStandard::Pal, R"(scale=w=720:h=\\\'576\\\',pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
+        {R"(720\:576)", TvStandard::Pal, R"(scale=w=720\\\\:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2)"},
+        {"", TvStandard::Pal, "scale=w=,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FfmpegVideoFilter(c.scale, c.height), c.filter) << c.scale;
+        EXPECT_EQ(FfmpegVideoFilter(c.scale, FrameOf(c.standard)), c.filter) << c.scale;
 }
 
 // The real ffmpeg, run on a one-second clip: what it accepts and what it refuses.
@@ -201,9 +201,9 @@ QString* FfmpegBackendRun::source_ = nullptr;
 
 TEST_F(FfmpegBackendRun, AcceptsEveryOptionOfBothQualities)
 {
-    for (const int quality : {EncodeSettings::VeryHigh, EncodeSettings::Good}) {
+    for (const Quality quality : {Quality::VeryHigh, Quality::Good}) {
         EncodeSettings s = NtscAutoaspectVeryHigh();
-        const EncodeSettings paths = settings(QStringLiteral("quality%1.mpg").arg(quality));
+        const EncodeSettings paths = settings(QStringLiteral("quality%1.mpg").arg(int(quality)));
         s.sourceFile = paths.sourceFile;
         s.outputFile = paths.outputFile;
         s.quality = quality;
@@ -230,7 +230,7 @@ TEST_F(FfmpegBackendRun, SizesThatFitMakeTheFullFrame)
         QFile::remove(s.outputFile);
     }
     EncodeSettings ntsc = settings("ntsc.mpg");
-    ntsc.tvStandard = EncodeSettings::Ntsc;
+    ntsc.tvStandard = TvStandard::Ntsc;
     ASSERT_EQ(run(FfmpegBackend().preview(ntsc, ntsc.outputFile)), 0);
     EXPECT_TRUE(MediaFacts(ntsc.outputFile).contains(".height=480"));
 }

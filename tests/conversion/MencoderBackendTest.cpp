@@ -112,7 +112,7 @@ TEST(MencoderBackend, MaximumRateWithVrcMax)
 TEST(MencoderBackend, PreviewAspectForAutoaspectFollowsTheSource)
 {
     EncodeSettings s = WindowDefaults();
-    s.aspect = EncodeSettings::AutoAspect;
+    s.aspect = AspectChoice::Auto;
     const QList<QPair<double, QString>> cases = {{0.0, "aspect=4/3 "}, {1.3333, "aspect=4/3 "}, {1.7778, "aspect=16/9 "},
                                                  {2.35, "aspect=16/9 "}};
     for (const auto& [sourceAspect, expected] : cases) {

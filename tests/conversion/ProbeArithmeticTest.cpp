@@ -111,17 +111,18 @@ TEST(displayAspect, SelectsTheAspectList)
 {
     struct Row {
         const char* text;
-        int index;
+        DvdAspect aspect;
     };
+    constexpr DvdAspect wide = DvdAspect::Wide16x9, standard = DvdAspect::Standard4x3;
     const Row rows[] = {
-        {"16:9", 1}, {"4:3", 0}, {"16/9", 1}, {"4/3", 0}, {"2.40:1", 1}, {"5/4", 0},
-        {"2.35", 1}, {"1.77", 1}, // exactly 1.77 is above the extended bound
-        {"1.7699", 0}, {"abc", 0},
+        {"16:9", wide}, {"4:3", standard}, {"16/9", wide}, {"4/3", standard}, {"2.40:1", wide}, {"5/4", standard},
+        {"2.35", wide}, {"1.77", wide}, // exactly 1.77 is above the extended bound
+        {"1.7699", standard}, {"abc", standard},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(AspectIndexFor(DisplayAspectFromText(QString::fromLatin1(row.text))), row.index) << row.text;
-    EXPECT_EQ(AspectIndexFor(1920.0 / 1080), 1);
-    EXPECT_EQ(AspectIndexFor(720.0 / 576), 0);
+        EXPECT_EQ(NearestDvdAspect(DisplayAspectFromText(QString::fromLatin1(row.text))), row.aspect) << row.text;
+    EXPECT_EQ(NearestDvdAspect(1920.0 / 1080), wide);
+    EXPECT_EQ(NearestDvdAspect(720.0 / 576), standard);
 }
 
 TEST(aspectText, OnlyTheTwoFractionsChange)

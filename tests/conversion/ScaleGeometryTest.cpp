@@ -1,10 +1,6 @@
 #include "conversion/ScaleGeometry.h"
 #include "platform/AppError.h"
 
-#include "MainWindowHarness.h"
-
-#include <QComboBox>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,10 +21,10 @@ TEST_P(GeometryTable, FourCells)
     const Source s = GetParam();
     const double ratio = static_cast<double>(static_cast<long double>(s.width) / s.height);
     const QString unused = QStringLiteral("unused");
-    EXPECT_EQ(ScaleTextFor(ratio, TvPal, Aspect4x3, unused), QLatin1String(s.pal4x3));
-    EXPECT_EQ(ScaleTextFor(ratio, TvPal, Aspect16x9, unused), QLatin1String(s.pal16x9));
-    EXPECT_EQ(ScaleTextFor(ratio, TvNtsc, Aspect4x3, unused), QLatin1String(s.ntsc4x3));
-    EXPECT_EQ(ScaleTextFor(ratio, TvNtsc, Aspect16x9, unused), QLatin1String(s.ntsc16x9));
+    EXPECT_EQ(ScaleTextFor(ratio, TvStandard::Pal, AspectChoice::Standard4x3, unused), QLatin1String(s.pal4x3));
+    EXPECT_EQ(ScaleTextFor(ratio, TvStandard::Pal, AspectChoice::Wide16x9, unused), QLatin1String(s.pal16x9));
+    EXPECT_EQ(ScaleTextFor(ratio, TvStandard::Ntsc, AspectChoice::Standard4x3, unused), QLatin1String(s.ntsc4x3));
+    EXPECT_EQ(ScaleTextFor(ratio, TvStandard::Ntsc, AspectChoice::Wide16x9, unused), QLatin1String(s.ntsc16x9));
 }
 
 // Heights up to 5 % above the frame are clamped: 590 and 578 to 576, 492 and 482 to 480.
@@ -64,75 +60,23 @@ TEST(ScaleGeometry, ExtendedConstants)
 TEST(ScaleGeometry, OddHeightsAreRaisedEvenWhenNegative)
 {
     // 720 / -157.536 × 1.094 is -5.000: odd, raised to -4; nothing bounds a height from below.
-    EXPECT_EQ(ScaleHeight(-157.536, TvPal, Aspect4x3), -4);
+    EXPECT_EQ(ScaleHeight(-157.536, TvStandard::Pal, AspectChoice::Standard4x3), -4);
     // 1920 x 816 under PAL 16:9 gives 446, even and below the bound: kept.
-    EXPECT_EQ(ScaleHeight(1920.0 / 816, TvPal, Aspect16x9), 446);
+    EXPECT_EQ(ScaleHeight(1920.0 / 816, TvStandard::Pal, AspectChoice::Wide16x9), 446);
 }
 
 TEST(ScaleGeometry, NoSourceYetIsADivisionByZero)
 {
-    for (int standard : {TvPal, TvNtsc})
-        for (int aspect : {Aspect4x3, Aspect16x9}) {
+    for (TvStandard standard : {TvStandard::Pal, TvStandard::Ntsc})
+        for (AspectChoice aspect : {AspectChoice::Standard4x3, AspectChoice::Wide16x9}) {
             try {
                 ScaleTextFor(0.0, standard, aspect, QStringLiteral("720:576"));
-                ADD_FAILURE() << "no error for " << standard << "/" << aspect;
+                ADD_FAILURE() << "no error for " << int(standard) << "/" << int(aspect);
             } catch (const AppError& error) {
                 EXPECT_EQ(error.message(), QStringLiteral("Floating point division by zero"));
             }
         }
-    EXPECT_EQ(ScaleTextFor(0.0, TvNtsc, AspectAuto, QStringLiteral("704:396")), QStringLiteral("704:396"));
-}
-
-// The user's choices in the window.
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-TEST(ScaleGeometryWindow, NtscBeforeAnySourceShowsTheErrorAndKeepsTheScale)
-{
-    MainWindowHarness h;
-    auto* edit4 = h.find<QLineEdit>("Edit4");
-    choose(h.find<QComboBox>("ComboBox2"), TvNtsc);
-    EXPECT_EQ(h.dialogs.errors(), QStringList{QStringLiteral("Floating point division by zero")});
-    EXPECT_EQ(edit4->text(), QStringLiteral("720:576"));
-    EXPECT_TRUE(h.form.scaleText.isEmpty());
-}
-
-TEST(ScaleGeometryWindow, AutoaspectKeepsTypedText)
-{
-    MainWindowHarness h;
-    auto* edit4 = h.find<QLineEdit>("Edit4");
-    auto* aspect = h.find<QComboBox>("ComboBox1");
-    auto* standard = h.find<QComboBox>("ComboBox2");
-    choose(aspect, AspectAuto);
-    choose(standard, TvNtsc);
-    EXPECT_TRUE(h.dialogs.errors().isEmpty());
-    EXPECT_EQ(edit4->text(), QStringLiteral("720:576"));
-
-    edit4->setText(QStringLiteral("704:396"));
-    choose(standard, TvPal);
-    choose(aspect, AspectAuto);
-    choose(standard, TvNtsc);
-    EXPECT_TRUE(h.dialogs.errors().isEmpty());
-    EXPECT_EQ(edit4->text(), QStringLiteral("704:396"));
-    EXPECT_EQ(h.form.scaleText, QStringLiteral("704:396"));
-}
-
-TEST(ScaleGeometryWindow, ChangesFollowTheSourceRatio)
-{
-    MainWindowHarness h;
-    auto* edit4 = h.find<QLineEdit>("Edit4");
-    h.form.sourceRatio = 1920.0 / 1080;
-    choose(h.find<QComboBox>("ComboBox1"), Aspect4x3);
-    EXPECT_EQ(edit4->text(), QStringLiteral("720:444"));
-    choose(h.find<QComboBox>("ComboBox2"), TvNtsc);
-    EXPECT_EQ(edit4->text(), QStringLiteral("720:370"));
-    choose(h.find<QComboBox>("ComboBox1"), Aspect16x9);
-    EXPECT_EQ(edit4->text(), QStringLiteral("720:480"));
-    EXPECT_EQ(h.form.scaleText, edit4->text());
-    EXPECT_TRUE(h.dialogs.errors().isEmpty());
+    EXPECT_EQ(ScaleTextFor(0.0, TvStandard::Ntsc, AspectChoice::Auto, QStringLiteral("704:396")), QStringLiteral("704:396"));
 }
 
 } // namespace

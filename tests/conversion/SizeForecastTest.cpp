@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr int kPal = EncodeSettings::Pal;
-constexpr int kNtsc = EncodeSettings::Ntsc;
+constexpr TvStandard kPal = TvStandard::Pal;
+constexpr TvStandard kNtsc = TvStandard::Ntsc;
 
 struct Row {
     const char* what;
     std::optional<qint64> playTimeMilliseconds;
     int videoKbps;
     int audioKbps;
-    int tvStandard;
+    TvStandard tvStandard;
     const char* sizeLine;
     const char* fitLine;
     bool fits;

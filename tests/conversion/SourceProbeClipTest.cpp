@@ -36,7 +36,7 @@ TEST_F(SourceProbeClip, WideClipWithStereoSound)
     EXPECT_EQ(probe.reportLines[2], " Playtime:   00:00:02");
     EXPECT_EQ(probe.reportLines[3], "Audio Codec: AAC");
     EXPECT_EQ(probe.reportLines[4], "Width and Height:640x360 / Frame:25.000 / Ratio:16:9");
-    EXPECT_EQ(probe.aspect, EncodeSettings::Wide16x9);
+    EXPECT_EQ(probe.aspect, DvdAspect::Wide16x9);
     EXPECT_EQ(probe.audioChannels, "2");
     EXPECT_EQ(probe.audioBitrateChoice, "128");
     EXPECT_EQ(probe.bitratePresetIndex, 0);

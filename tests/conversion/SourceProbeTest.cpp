@@ -55,7 +55,7 @@ struct Row {
     const char* what;
     Answers answers;
     const char* aspectTextBefore;
-    EncodeSettings::Aspect aspect;
+    DvdAspect aspect;
     const char* keptAspectText;
     int recommended;
     int presetIndex;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
             {.playTime = "5400000", .width = "1920", .height = "1080", .frameRate = "25.000", .aspect = "16:9",
              .pixelAspect = "1.000", .audioFormat = "AAC", .audioBitrateString = "192 kb/s", .audioChannels = "2"},
             "",
-            EncodeSettings::Wide16x9,
+            DvdAspect::Wide16x9,
             "16:9",
             6576,
             1,
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
             {.playTime = "7200000.000", .width = "720", .height = "576", .frameRate = "25.000", .aspect = "16/9",
              .pixelAspect = "1.422", .audioCodec = "AC3", .audioFormat = "AC-3", .audioBitrateString = "448 kb/s"},
             "",
-            EncodeSettings::Wide16x9,
+            DvdAspect::Wide16x9,
             "16:9",
             4876,
             1,
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
             {.playTime = "10800000", .width = "640", .height = "480", .frameRate = "29.970", .aspect = "4/3",
              .audioFormat = "MPEG Audio", .audioBitrate = "122655"},
             "16:9",
-            EncodeSettings::Standard4x3,
+            DvdAspect::Standard4x3,
             "4:3",
             3174,
             2,
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
             {.playTime = "3600000", .width = "1280", .height = "720", .frameRate = "50.000", .aspect = "16:9",
              .pixelAspect = "1.000"},
             "",
-            EncodeSettings::Wide16x9,
+            DvdAspect::Wide16x9,
             "16:9",
             8000,
             0,
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"no play time, no audio, no aspect",
             {.width = "720", .height = "576", .frameRate = "25.000"},
             "16:9",
-            EncodeSettings::Standard4x3,
+            DvdAspect::Standard4x3,
             "16:9",
             0,
             2,
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"nothing but the size",
             {.width = "1920", .height = "1080"},
             "",
-            EncodeSettings::Wide16x9,
+            DvdAspect::Wide16x9,
             "",
             0,
             2,
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"aspect exactly 1.77 is wide",
             {.playTime = "20000", .width = "1770", .height = "1000", .aspect = "1.77", .pixelAspect = "1.000"},
             "",
-            EncodeSettings::Wide16x9,
+            DvdAspect::Wide16x9,
             "1.77",
             8000,
             0,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"aspect 1.7699 is standard",
             {.playTime = "20000", .width = "17699", .height = "10000", .aspect = "1.7699", .pixelAspect = "1.000"},
             "",
-            EncodeSettings::Standard4x3,
+            DvdAspect::Standard4x3,
             "1.7699",
             8000,
             0,
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
             {.playTime = "2000", .width = "640", .height = "360", .frameRate = "25.000", .aspect = "16:9",
              .pixelAspect = "1.000", .rotation = "90.000", .audioFormat = "AAC", .audioBitrateString = "96.0 kb/s"},
             "",
-            EncodeSettings::Standard4x3,
+            DvdAspect::Standard4x3,
             "16:9",
             8000,
             0,
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"45 hours: a negative recommendation",
             {.playTime = "161504000", .width = "320", .height = "240"},
             "",
-            EncodeSettings::Standard4x3,
+            DvdAspect::Standard4x3,
             "",
             -1,
             0,

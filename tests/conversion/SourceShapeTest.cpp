@@ -84,8 +84,9 @@ TEST(SourceShape, QuarterTurns)
 
 TEST(SourceShape, TurnedSourcesSelect4x3)
 {
-    EXPECT_EQ(AspectIndexFor(ShapeOnScreen(1920, 1080, "1.000", "16:9", "").displayAspect), 1);
-    EXPECT_EQ(AspectIndexFor(ShapeOnScreen(1920, 1080, "1.000", "16:9", "90.000").displayAspect), 0);
+    EXPECT_EQ(NearestDvdAspect(ShapeOnScreen(1920, 1080, "1.000", "16:9", "").displayAspect), DvdAspect::Wide16x9);
+    EXPECT_EQ(NearestDvdAspect(ShapeOnScreen(1920, 1080, "1.000", "16:9", "90.000").displayAspect),
+              DvdAspect::Standard4x3);
 }
 
 TEST(SourceShape, HeightZeroFailsAsTheDivision)

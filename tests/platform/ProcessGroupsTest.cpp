@@ -101,9 +101,10 @@ TEST(ProcessGroups, EndAllEndsEveryLiveGroup)
     LiveProcessGroups::endAll(300);
     for (const ShellGroup* shell : {&first, &second})
         EXPECT_TRUE(WaitUntil([&] { return LivingMembersOfGroup(shell->group).isEmpty(); }, 5000));
-    // Their owners reap them and let them go from the list.
-    EXPECT_TRUE(first.process->waitForFinished(5000));
-    EXPECT_TRUE(second.process->waitForFinished(5000));
+    // Their owners reap them and let them go from the list. The wait above may have let a
+    // process see its end already, and waitForFinished() is false for an ended process.
+    for (const ShellGroup* shell : {&first, &second})
+        EXPECT_TRUE(shell->process->state() == QProcess::NotRunning || shell->process->waitForFinished(5000));
     EXPECT_FALSE(listed(first.group));
     EXPECT_FALSE(listed(second.group));
 }

@@ -20,10 +20,10 @@ inline EncodeSettings WindowDefaults()
 inline EncodeSettings NtscAutoaspectVeryHigh()
 {
     EncodeSettings s = WindowDefaults();
-    s.tvStandard = EncodeSettings::Ntsc;
-    s.aspect = EncodeSettings::AutoAspect;
+    s.tvStandard = TvStandard::Ntsc;
+    s.aspect = AspectChoice::Auto;
     s.scale = "720:360";
-    s.quality = EncodeSettings::VeryHigh;
+    s.quality = Quality::VeryHigh;
     s.videoBitrate = "6000";
     s.audioBitrate = "224";
     s.vrcMax9848 = true;

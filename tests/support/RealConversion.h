@@ -4,6 +4,7 @@
 #include "ModalCloser.h"
 #include "TestClips.h"
 #include "platform/DosCommand.h"
+#include "windows/ChoiceIndexes.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -27,28 +28,28 @@ protected:
     }
 
     // The window's controls as the user leaves them, then "Start convert".
-    void startConversion(const QString& source, const QString& target, int tvStandard, int aspect,
-                         const QString& scale, int quality = EncodeSettings::Good)
+    void startConversion(const QString& source, const QString& target, TvStandard tvStandard, AspectChoice aspect,
+                         const QString& scale, Quality quality = Quality::Good)
     {
         h.find<QLineEdit>("Edit1")->setText(source);
         h.find<QLineEdit>("Edit2")->setText(target);
-        h.find<QComboBox>("ComboBox2")->setCurrentIndex(tvStandard);
-        h.find<QComboBox>("ComboBox1")->setCurrentIndex(aspect);
+        h.find<QComboBox>("ComboBox2")->setCurrentIndex(IndexOf(tvStandard));
+        h.find<QComboBox>("ComboBox1")->setCurrentIndex(IndexOf(aspect));
         h.find<QLineEdit>("Edit4")->setText(scale);
         h.find<QComboBox>("ComboBox3")->setEditText("192");
-        h.find<QComboBox>("highq")->setCurrentIndex(quality);
+        h.find<QComboBox>("highq")->setCurrentIndex(IndexOf(quality));
         QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
     }
 
     // The source picked through "...", the way its probe leaves the window, then "Start convert";
     // the target is the proposed one.
-    QString pickAndConvert(const QString& source, int aspect)
+    QString pickAndConvert(const QString& source, AspectChoice aspect)
     {
         h.dialogs.filesToOpen << source;
         QTest::mouseClick(h.find<QPushButton>("Button1"), Qt::LeftButton);
         auto* aspects = h.find<QComboBox>("ComboBox1");
-        aspects->setCurrentIndex(aspect);
-        emit aspects->activated(aspect);
+        aspects->setCurrentIndex(IndexOf(aspect));
+        emit aspects->activated(IndexOf(aspect));
         QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
         return h.find<QLineEdit>("Edit2")->text();
     }

@@ -49,7 +49,7 @@ struct AuthoringDialogTest : ProgramFolderTest<FakeStarter> {
     {
         source = MakeDvdStream(work.path() + "/film.mpg", aspect);
         target = work.path() + "/DVD";
-        form->fill({source, target, "720x576", aspect == "16:9" ? 1 : 0, 0});
+        form->fill({source, target, "720x576", aspect == "16:9" ? DvdAspect::Wide16x9 : DvdAspect::Standard4x3, TvStandard::Pal});
         form->show(); // findDvdauthor finds dvdauthor
     }
     bool quiet() { return !form->dvdauthorRunner().isRunning() && !form->isoRunner().isRunning(); }
@@ -251,7 +251,7 @@ TEST_F(AuthoringDialogTest, ATargetWithAVideoFolderIsRefusedAndNothingChanges)
     target = work.path() + "/DVD";
     ASSERT_TRUE(QDir().mkpath(target + "/VIDEO_TS"));
     WriteFile(programFolder + "burniso.txt", "/usr/bin/burner\n%s\n");
-    form->fill({work.path() + "/film.mpg", target, "720x576", 0, 0});
+    form->fill({work.path() + "/film.mpg", target, "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
     form->show();
     memo()->setPlainText("earlier output");
     click("CheckBox2");
@@ -294,7 +294,7 @@ TEST_F(AuthoringDialogTest, DvdauthorBuildsTheDvdFolderAndStopsWithoutAnImage)
 
 TEST_F(AuthoringDialogTest, AFailedDvdauthorRunIsReportedAndGoesNoFurther)
 {
-    form->fill({work.path() + "/missing.mpg", work.path() + "/DVD", "720x576", 0, 0});
+    form->fill({work.path() + "/missing.mpg", work.path() + "/DVD", "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
     form->show();
     click("CheckBox2");
     startAndWait();
@@ -314,7 +314,7 @@ TEST_F(AuthoringDialogTest, AVobThatBreaksTheRulesIsNamedAndNoAuthorsNothing)
     source = MakeHighDefinitionMpeg2Stream(work.path() + "/camera.mpg");
     target = work.path() + "/DVD";
     WriteFile(programFolder + "burniso.txt", "/usr/bin/burner\n%s\n");
-    form->fill({source, target, "720x576", 0, 0});
+    form->fill({source, target, "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
     form->show();
     click("CheckBox2");
     dialogs.answers = {false};
@@ -349,7 +349,7 @@ TEST_F(AuthoringDialogTest, ASixMinuteTitleGetsTwoChaptersAndTheDiscTheTitlesNam
 {
     source = MakeLongDvdStream(work.path() + "/Six minutes.mpg", 361);
     target = work.path() + "/DVD";
-    form->fill({source, target, "720x576", 0, 0});
+    form->fill({source, target, "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
     form->show();
     click("CheckBox1");
     startAndWait();
@@ -390,7 +390,7 @@ TEST_F(AuthoringDialogTest, AfterAFailedRunOnlyWhatItMadeGoesAndStartWorksAgain)
         const QStringList targetBefore = FolderEntries(target);
 
         AuthoringDialog dialog(services());
-        dialog.fill({bad, target, "720x576", 0, 0});
+        dialog.fill({bad, target, "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
         dialog.show();
         const auto start = [&] {
             QTest::mouseClick(dialog.findChild<QPushButton*>("Button4"), Qt::LeftButton);
@@ -555,7 +555,7 @@ TEST_F(AuthoringDialogTest, AMissingMkisofsIsAnErrorAndTheDvdFolderStays)
 
 TEST_F(AuthoringDialogTest, BurnSettingsAreReadAtEachStartWithBurnTicked)
 {
-    form->fill({work.path() + "/missing.mpg", QString(), "720x576", 0, 0});
+    form->fill({work.path() + "/missing.mpg", QString(), "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
     form->show();
     const QString settings = programFolder + "burniso.txt";
     int run = 0;
@@ -604,7 +604,7 @@ TEST_F(AuthoringDialogTest, ASecondStartDuringARunIsRefusedAndClosingEndsTheRun)
     // dvdauthor waits for its source as long as nobody writes into this pipe.
     source = work.path() + "/waiting.mpg";
     ASSERT_EQ(RunProgram("mkfifo", {source}), 0);
-    form->fill({source, work.path() + "/DVD", "720x576", 0, 0});
+    form->fill({source, work.path() + "/DVD", "720x576", DvdAspect::Standard4x3, TvStandard::Pal});
     form->show();
     click("CheckBox2");
     click("Button4");

@@ -3,6 +3,7 @@
 
 #include "AuthoringTestSupport.h"
 #include "MainWindowHarness.h"
+#include "windows/ChoiceIndexes.h"
 
 #include "authoring/AuthoringCommands.h"
 #include "conversion/DiscSizeModel.h"
@@ -76,7 +77,7 @@ TEST_F(DiscForecast, AThreeHourSourceSaysItsSizeWhenPicked)
     EXPECT_EQ(h.find<QComboBox>("ComboBox3")->currentText(), "192");
 
     // The forecast follows the TV standard in force when the source is picked.
-    h.find<QComboBox>("ComboBox2")->setCurrentIndex(EncodeSettings::Ntsc);
+    h.find<QComboBox>("ComboBox2")->setCurrentIndex(IndexOf(TvStandard::Ntsc));
     pick(h, path("three hours.mkv"));
     EXPECT_TRUE(memoText(h).endsWith("\nFits a single-layer DVD up to video bitrate 3172")) << memoText(h).toStdString();
 }
@@ -185,7 +186,7 @@ TEST_F(DiscForecast, ARealImageLandsWithinTwoPercentOfTheLineShown)
     const std::optional<qint64> playTime = ReadPlayTime(source);
     ASSERT_TRUE(playTime.has_value());
     const qint64 predicted =
-        PredictedImageSize({*playTime / 1000.0, videoBitrate.toInt(), audioBitrate.toInt(), EncodeSettings::Pal})
+        PredictedImageSize({*playTime / 1000.0, videoBitrate.toInt(), audioBitrate.toInt(), TvStandard::Pal})
             .total();
     EXPECT_EQ(shownLine, PredictedSizeLine(predicted));
     const QRegularExpressionMatch shown = QRegularExpression("^Predicted size: (\\d+) MB ").match(shownLine);

@@ -30,16 +30,16 @@ ClipSpec hdClip()
 TEST_F(RealFfmpeg, ConvertsAnHdClipToPalAndNtscDvdProgramStreams)
 {
     struct Case {
-        int tvStandard;
+        TvStandard tvStandard;
         QString scale, height, frameRate;
     };
     const QString source = MakeClip(work.path() + "/hd clip.mp4", hdClip());
-    for (const Case& c : {Case{EncodeSettings::Pal, "720:576", "576", "25/1"},
-                          Case{EncodeSettings::Ntsc, "720:480", "480", "30000/1001"}}) {
+    for (const Case& c : {Case{TvStandard::Pal, "720:576", "576", "25/1"},
+                          Case{TvStandard::Ntsc, "720:480", "480", "30000/1001"}}) {
         const QString target = work.path() + "/hd clip " + c.height + ".mpg";
         highestGauge = 0;
         h.find<QPlainTextEdit>("Memo1")->clear();
-        startConversion(source, target, c.tvStandard, EncodeSettings::Wide16x9, c.scale);
+        startConversion(source, target, c.tvStandard, AspectChoice::Wide16x9, c.scale);
         ASSERT_TRUE(waitForTheEnd()) << c.height.toStdString();
 
         expectFinishedWithZero();
@@ -74,7 +74,7 @@ TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
         const QString source = MakeClip(work.path() + QStringLiteral("/audio%1.mkv").arg(channels), clip);
         const QString target = work.path() + QStringLiteral("/audio%1.mpg").arg(channels);
         h.find<QPlainTextEdit>("Memo1")->clear();
-        startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576");
+        startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576");
         ASSERT_TRUE(waitForTheEnd()) << channels;
 
         expectFinishedWithZero();
@@ -95,8 +95,8 @@ TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
     const QString source = MakeClip(work.path() + "/long.mkv", clip);
     const QString target = work.path() + "/long-break-target.mpg";
     // The slow quality keeps the encoder busy long after the first status line.
-    startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576",
-                    EncodeSettings::VeryHigh);
+    startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576",
+                    Quality::VeryHigh);
     ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
     ASSERT_TRUE(h.form.conversionRunner().isRunning());
 
@@ -136,8 +136,8 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
         h.find<QCheckBox>("CheckBox1")->setChecked(c.shutdownAsked);
         h.find<QPlainTextEdit>("Memo1")->clear();
         const int handOffsBefore = modalCloser.closed();
-        startConversion(source, work.path() + "/damaged " + c.name + ".mpg", EncodeSettings::Pal,
-                        EncodeSettings::Standard4x3, "720:576");
+        startConversion(source, work.path() + "/damaged " + c.name + ".mpg", TvStandard::Pal,
+                        AspectChoice::Standard4x3, "720:576");
         ASSERT_TRUE(waitForTheEnd()) << c.name;
         QTest::qWait(200);
 
@@ -160,7 +160,7 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
 TEST_F(RealFfmpeg, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
 {
     const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(90, 2));
-    const QString target = pickAndConvert(source, EncodeSettings::Standard4x3);
+    const QString target = pickAndConvert(source, AspectChoice::Standard4x3);
     ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
     ASSERT_TRUE(waitForTheEnd());
     // A tall picture in the middle of the frame.
@@ -175,7 +175,7 @@ TEST_F(RealFfmpeg, NonSquarePixelsKeepTheirShapeInAWideFrame)
     ntsc.seconds = 2;
     ntsc.displayAspect = "4:3";
     const QString source = MakeClip(work.path() + "/ntsc43.mp4", ntsc);
-    const QString target = pickAndConvert(source, EncodeSettings::Wide16x9);
+    const QString target = pickAndConvert(source, AspectChoice::Wide16x9);
     ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "526:576");
     ASSERT_TRUE(waitForTheEnd());
     // 526 of 720 columns of a 16:9 frame is a 4:3 picture.
@@ -207,7 +207,7 @@ TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
     });
 
     const QString target = work.path() + "/typed.mpg";
-    startConversion(typed, target, EncodeSettings::Pal, EncodeSettings::AutoAspect, "704:396");
+    startConversion(typed, target, TvStandard::Pal, AspectChoice::Auto, "704:396");
     ASSERT_TRUE(waitForTheEnd());
 
     expectFinishedWithZero();
@@ -216,7 +216,7 @@ TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
     QObject::disconnect(watch);
     EXPECT_FALSE(reportWritten);
     EXPECT_EQ(h.find<QComboBox>("vbitrate")->currentText(), "6000");
-    EXPECT_EQ(h.find<QComboBox>("ComboBox1")->currentIndex(), EncodeSettings::AutoAspect);
+    EXPECT_EQ(h.find<QComboBox>("ComboBox1")->currentIndex(), IndexOf(AspectChoice::Auto));
     EXPECT_EQ(h.find<QLineEdit>("Edit4")->text(), "704:396");
     EXPECT_TRUE(h.dialogs.errors().isEmpty()) << h.dialogs.errors().join('\n').toStdString();
 }

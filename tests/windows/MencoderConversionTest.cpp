@@ -19,7 +19,7 @@ TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
     clip.seconds = 4;
     const QString source = MakeClip(work.path() + "/clip 4x3.avi", clip);
     const QString target = work.path() + "/clip 4x3.mpg";
-    startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Standard4x3, "720:576");
+    startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576");
     ASSERT_TRUE(waitForTheEnd());
 
     expectFinishedWithZero();
@@ -35,7 +35,7 @@ TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
 TEST_F(RealMencoder, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
 {
     const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(270));
-    const QString target = pickAndConvert(source, EncodeSettings::Standard4x3);
+    const QString target = pickAndConvert(source, AspectChoice::Standard4x3);
     ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
     ASSERT_TRUE(waitForTheEnd());
     // mencoder turns it the way ffmpeg shows it, and its expand centres the narrow picture.
@@ -50,7 +50,7 @@ TEST_F(RealMencoder, BreakStopsTheEncoderQuicklyAndLeavesNothingRunning)
     clip.seconds = 12;
     const QString source = MakeClip(work.path() + "/long.avi", clip);
     const QString target = work.path() + "/long-break-target.mpg";
-    startConversion(source, target, EncodeSettings::Pal, EncodeSettings::Wide16x9, "720:576");
+    startConversion(source, target, TvStandard::Pal, AspectChoice::Wide16x9, "720:576");
     ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
     ASSERT_TRUE(h.form.conversionRunner().isRunning());
 

@@ -1,6 +1,7 @@
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
 #include "conversion/PreviewFile.h"
+#include "windows/ChoiceIndexes.h"
 #include "windows/MainWindow.h"
 #include "platform/DosCommand.h"
 #include "platform/ProgramStarter.h"
@@ -277,7 +278,7 @@ TEST_F(Preview, AutoaspectOfATypedSourceIsTheSourcesOwn)
     wide.height = 180;
     wide.seconds = 2;
     edit("Edit1")->setText(MakeClip(work.filePath("wide.mp4"), wide));
-    h->find<QComboBox>("ComboBox1")->setCurrentIndex(EncodeSettings::AutoAspect);
+    h->find<QComboBox>("ComboBox1")->setCurrentIndex(IndexOf(AspectChoice::Auto));
     clickPreview();
     ASSERT_TRUE(waitForPreviewEnds(1));
 
