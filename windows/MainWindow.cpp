@@ -10,6 +10,8 @@
 #include "windows/WindowLook.h"
 #include "ui_MainWindow.h"
 
+#include "BuildInfo.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tamsel 1.3.4 - (c) 2026 the Tamsel developers");
+const QString kCaption = QStringLiteral("Tamsel " TAMSEL_VERSION " - (c) 2026 the Tamsel developers");
 constexpr int kMemoLineCap = 60;
 
 } // namespace
@@ -112,7 +114,7 @@ void MainWindow::closeWindow()
 
 void MainWindow::showAbout()
 {
-    const QString text = QStringLiteral("Tamsel 1.3.4 uses the open-source programs %1, dvdauthor and mkisofs.\r\n"
+    const QString text = QStringLiteral("Tamsel " TAMSEL_VERSION " uses the open-source programs %1, dvdauthor and mkisofs.\r\n"
                                         "This program supported many videos.\r\n"
                                         "It makes converting a video to a DVD easy.\r\n"
                                         "https://tamsel.org")

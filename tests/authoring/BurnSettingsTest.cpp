@@ -5,7 +5,7 @@
 #include "platform/AppError.h"
 
 #include "TestFiles.h"
-#include "tests/platform/ScopedVariable.h"
+#include "ScopedVariable.h"
 
 #include <QDir>
 #include <QFile>

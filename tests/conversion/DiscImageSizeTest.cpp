@@ -7,7 +7,7 @@
 #include "conversion/DiscSizeModel.h"
 #include "conversion/FfmpegBackend.h"
 
-#include "../platform/ScopedVariable.h"
+#include "ScopedVariable.h"
 #include "TestClips.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "BuildInfo.h"
 #include "TestClips.h"
-#include "tests/platform/ScopedVariable.h"
+#include "ScopedVariable.h"
 
 #include <QDir>
 #include <QFile>

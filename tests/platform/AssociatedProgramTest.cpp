@@ -1,8 +1,8 @@
 #include "platform/AssociatedProgram.h"
 
 #include "QtPrinting.h"
-#include "tests/platform/ScopedVariable.h"
-#include "tests/platform/XdgTestTree.h"
+#include "ScopedVariable.h"
+#include "XdgTestTree.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "windows/SpinEdit.h"
 #include "MainWindowHarness.h"
 #include "TestClips.h"
-#include "tests/platform/ScopedVariable.h"
-#include "tests/platform/XdgTestTree.h"
+#include "ScopedVariable.h"
+#include "XdgTestTree.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
