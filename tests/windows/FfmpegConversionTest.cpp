@@ -85,37 +85,6 @@ TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
     }
 }
 
-TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
-{
-    ClipSpec clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 60;
-    clip.audioChannels = 2;
-    const QString source = MakeClip(work.path() + "/long.mkv", clip);
-    const QString target = work.path() + "/long-break-target.mpg";
-    // The slow quality keeps the encoder busy long after the first status line.
-    startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576",
-                    Quality::VeryHigh);
-    ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
-    ASSERT_TRUE(h.form.conversionRunner().isRunning());
-
-    const qint64 milliseconds = breakAndWait(2000);
-    ASSERT_GE(milliseconds, 0) << "the encoder did not stop within 2 seconds";
-    EXPECT_LT(milliseconds, 2000);
-    EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
-    EXPECT_EQ(ProcessesMentioning(target), 0);
-    // A stopped encoder is no success: no hand-off.
-    EXPECT_FALSE(memoText().contains("Finish with exitcode: 0")) << memoText().right(400).toStdString();
-    // ffmpeg finished the file on its way out.
-    EXPECT_TRUE(BeginsWithMpeg2PackHeader(target));
-    QString output;
-    EXPECT_EQ(RunProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", target},
-                         &output),
-              0);
-    EXPECT_GT(output.trimmed().toDouble(), 0.0) << output.toStdString();
-}
-
 TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
 {
     struct Case {

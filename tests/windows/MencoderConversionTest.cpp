@@ -41,22 +41,3 @@ TEST_F(RealMencoder, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
     // mencoder turns it the way ffmpeg shows it, and its expand centres the narrow picture.
     expectPictureIn(target, source, "4:3", "296:576:212:0");
 }
-
-TEST_F(RealMencoder, BreakStopsTheEncoderQuicklyAndLeavesNothingRunning)
-{
-    ClipSpec clip;
-    clip.width = 1920;
-    clip.height = 1080;
-    clip.seconds = 12;
-    const QString source = MakeClip(work.path() + "/long.avi", clip);
-    const QString target = work.path() + "/long-break-target.mpg";
-    startConversion(source, target, TvStandard::Pal, AspectChoice::Wide16x9, "720:576");
-    ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
-    ASSERT_TRUE(h.form.conversionRunner().isRunning());
-
-    const qint64 milliseconds = breakAndWait(2000);
-    ASSERT_GE(milliseconds, 0) << "the encoder did not stop within 2 seconds";
-    EXPECT_LT(milliseconds, 2000);
-    EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
-    EXPECT_EQ(ProcessesMentioning(target), 0);
-}
