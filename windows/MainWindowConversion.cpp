@@ -59,7 +59,7 @@ void MainWindow::startConversion()
         return;
 
     const EncodeSettings settings = currentSettings();
-    const EncoderCommand command = encoder_->conversion(settings);
+    const ToolCommand command = encoder_->conversion(settings);
     if (!MayWriteTarget(services_.dialogs, this, settings) || !confirmDiscSize(settings, videoBitrate))
         return;
     ui->breakButton->show();

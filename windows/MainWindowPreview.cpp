@@ -24,7 +24,7 @@ void MainWindow::startPreview()
     StrToInt(ui->videoBitrateCombo->currentText());
     probeShapeForAutoaspect();
     previewFile_ = PreviewFilePath();
-    const EncoderCommand command = encoder_->preview(currentSettings(), previewFile_);
+    const ToolCommand command = encoder_->preview(currentSettings(), previewFile_);
 
     // The earlier preview encoder is ended and gone before the new one writes the same
     // file; an ended run asks for no playback.

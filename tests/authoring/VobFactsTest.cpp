@@ -114,7 +114,7 @@ TEST(VobFacts, WhatTheProgramsEncodersWritePasses)
             s.audioBitrate = "192";
             s.sourceFile = e.source;
             s.outputFile = work.filePath(QStringLiteral("run%1.mpg").arg(++run));
-            const EncoderCommand command = e.encoder->conversion(s);
+            const ToolCommand command = e.encoder->conversion(s);
             QString output;
             ASSERT_EQ(RunProgram(command.program, command.arguments, &output), 0)
                 << command.rendered.toStdString() << "\n" << output.toStdString();

@@ -161,7 +161,7 @@ TEST_F(Preview, LeavesAFinishedConversionUntouched)
 {
     makeWindow();
     edit("Edit1")->setText(makeSource(3.0));
-    const EncoderCommand conversion = h->form.encoder().conversion(h->form.currentSettings());
+    const ToolCommand conversion = h->form.encoder().conversion(h->form.currentSettings());
     QString output;
     ASSERT_EQ(RunProgram(conversion.program, conversion.arguments, &output), 0) << output.toStdString();
     const QByteArray converted = ContentOf(edit("Edit2")->text());
