@@ -20,6 +20,8 @@ void AuthoringDialog::makeIso()
     if (!ui->makeIsoCheck->isChecked())
         return;
     ClearMemo(*ui->memo);
+    // Packing has always run from the program's folder, where its own mkisofs and the project
+    // file live; a target given relative to that folder keeps meaning the same place.
     QDir::setCurrent(services_.programFolder);
     const ToolCommand command = MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")),
                                                ui->targetEdit->text(), VolumeName(ui->vobEdit->text()));

@@ -67,6 +67,8 @@ void MainWindow::connectHandlers()
     onClick(ui->closeButton, &MainWindow::closeWindow);
     onClick(ui->aboutButton, &MainWindow::showAbout);
     onClick(ui->previewButton, &MainWindow::startPreview);
+    // The "..." beside the target (targetPickButton) has no handler, as it never had: the target
+    // is proposed from the source's name and edited in place.
     // "activated" comes from the user only: a selection the program makes runs no handler.
     connect(ui->aspectCombo, &QComboBox::activated, this, [this] { guarded([this] { onAspectChosen(); }); });
     connect(ui->tvStandardCombo, &QComboBox::activated, this, [this] { guarded([this] { onTvStandardChosen(); }); });
