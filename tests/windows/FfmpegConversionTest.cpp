@@ -126,29 +126,32 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
     }
 }
 
-TEST_F(RealFfmpeg, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
+TEST_F(RealFfmpeg, PicturesKeepTheirShapeInTheFrame)
 {
-    const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(90, 2));
-    const QString target = pickAndConvert(source, AspectChoice::Standard4x3);
-    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
-    ASSERT_TRUE(waitForTheEnd());
-    // A tall picture in the middle of the frame.
-    expectPictureIn(target, source, "4:3", "296:576:212:0");
-}
-
-TEST_F(RealFfmpeg, NonSquarePixelsKeepTheirShapeInAWideFrame)
-{
-    ClipSpec ntsc;
-    ntsc.width = 720;
-    ntsc.height = 480;
-    ntsc.seconds = 2;
-    ntsc.displayAspect = "4:3";
-    const QString source = MakeClip(work.path() + "/ntsc43.mp4", ntsc);
-    const QString target = pickAndConvert(source, AspectChoice::Wide16x9);
-    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "526:576");
-    ASSERT_TRUE(waitForTheEnd());
-    // 526 of 720 columns of a 16:9 frame is a 4:3 picture.
-    expectPictureIn(target, source, "16:9", "526:576:96:0");
+    ClipSpec ntsc43;
+    ntsc43.width = 720;
+    ntsc43.height = 480;
+    ntsc43.seconds = 2;
+    ntsc43.displayAspect = "4:3";
+    struct Case {
+        const char* file;
+        ClipSpec clip;
+        AspectChoice aspect;
+        QString scale, frameAspect, area;
+    };
+    const QList<Case> cases = {
+        // A phone held upright: a tall picture in the middle of the frame.
+        {"phone.mp4", UprightPhoneClip(90, 2), AspectChoice::Standard4x3, "296:576", "4:3", "296:576:212:0"},
+        // Non-square pixels: 526 of 720 columns of a 16:9 frame is a 4:3 picture.
+        {"ntsc43.mp4", ntsc43, AspectChoice::Wide16x9, "526:576", "16:9", "526:576:96:0"},
+    };
+    for (const Case& c : cases) {
+        const QString source = MakeClip(work.path() + "/" + c.file, c.clip);
+        const QString target = pickAndConvert(source, c.aspect);
+        ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), c.scale) << c.file;
+        ASSERT_TRUE(waitForTheEnd()) << c.file;
+        expectPictureIn(target, source, c.frameAspect, c.area);
+    }
 }
 
 TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)

@@ -2,8 +2,6 @@
 #include "FakeDialogs.h"
 
 #include "windows/AuthoringDialog.h"
-#include "conversion/FfmpegBackend.h"
-#include "windows/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,22 +33,7 @@ Shown look(AuthoringDialog& dialog)
     return s;
 }
 
-struct Handoff : ProgramFolderTest<FakeStarter> {
-    std::unique_ptr<MainWindow> form;
-
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        form = std::make_unique<MainWindow>(services(),
-                                        std::make_shared<FfmpegBackend>());
-        form->show();
-    }
-    template <typename Widget>
-    Widget* find(const char* name)
-    {
-        return form->findChild<Widget*>(QString::fromLatin1(name));
-    }
-
+struct Handoff : MainWindowInProgramFolder<FakeStarter> {
     // Converts source into output with the main window's TV standard and aspect; returns
     // whether the authoring dialog opened, and what it showed.
     bool convert(const QString& source, const QString& output, int tvStandard, int aspect, Shown& shown)
