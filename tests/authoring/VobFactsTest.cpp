@@ -80,10 +80,7 @@ TEST(VobFacts, AFileWithoutVideoAndAFileThatCannotBeRead)
 TEST(VobFacts, WhatTheProgramsEncodersWritePasses)
 {
     QTemporaryDir work;
-    ClipSpec clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 1;
+    ClipSpec clip{.width = 320, .height = 240, .seconds = 1};
     const QString silent = MakeClip(work.filePath("silent.avi"), clip);
     clip.audioChannels = 2;
     const QString withSound = MakeClip(work.filePath("sound.avi"), clip);

@@ -19,10 +19,7 @@ QString writeFile(const QString& path, const QByteArray& contents)
 
 QString clipOf(const QString& path, double seconds)
 {
-    ClipSpec clip;
-    clip.width = 160;
-    clip.height = 120;
-    clip.seconds = seconds;
+    ClipSpec clip{.width = 160, .height = 120, .seconds = seconds};
     return MakeClip(path, clip);
 }
 

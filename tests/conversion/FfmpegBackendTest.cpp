@@ -156,11 +156,7 @@ protected:
     static void SetUpTestSuite()
     {
         work_ = new QTemporaryDir;
-        ClipSpec clip;
-        clip.width = 160;
-        clip.height = 120;
-        clip.seconds = 1;
-        clip.audioChannels = 2;
+        ClipSpec clip{.width = 160, .height = 120, .seconds = 1, .audioChannels = 2};
         source_ = new QString(MakeClip(work_->path() + "/tiny.mkv", clip));
     }
     static void TearDownTestSuite()

@@ -32,10 +32,7 @@ struct AuthoringRoad : MainWindowInProgramFolder<DetachedProgramStarter> {
     void travel(const QString& folder, const QString& name, const QString& discName)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
-        ClipSpec clip;
-        clip.seconds = 1;
-        clip.audioChannels = 2;
-        clip.displayAspect = "16:9";
+        ClipSpec clip{.seconds = 1, .audioChannels = 2, .displayAspect = "16:9"};
         const QString source = MakeClip(folder + "/" + name + ".avi", clip);
         const QString output = folder + "/" + name + ".mpg";
         const QString target = folder + "/DVD";

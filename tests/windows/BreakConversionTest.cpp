@@ -29,16 +29,6 @@ protected:
     BreakConversion() : RealConversion(GetParam().encoder()) {}
 };
 
-ClipSpec Clip(int width, int height, double seconds, int audioChannels)
-{
-    ClipSpec clip;
-    clip.width = width;
-    clip.height = height;
-    clip.seconds = seconds;
-    clip.audioChannels = audioChannels;
-    return clip;
-}
-
 } // namespace
 
 TEST_P(BreakConversion, StopsTheEncoderQuicklyAndLeavesAClosedFileAndNoHandOff)
@@ -71,12 +61,13 @@ TEST_P(BreakConversion, StopsTheEncoderQuicklyAndLeavesAClosedFileAndNoHandOff)
 // is silent and large enough to keep it busy.
 INSTANTIATE_TEST_SUITE_P(
     BothEncoders, BreakConversion,
-    ::testing::Values(BreakCase{"ffmpeg", []() -> std::shared_ptr<const EncoderBackend> {
-                                    return std::make_shared<FfmpegBackend>();
-                                },
-                                Clip(320, 240, 60, 2), "mkv", AspectChoice::Standard4x3, Quality::VeryHigh},
-                      BreakCase{"mencoder", []() -> std::shared_ptr<const EncoderBackend> {
-                                    return std::make_shared<MencoderBackend>();
-                                },
-                                Clip(1920, 1080, 12, 0), "avi", AspectChoice::Wide16x9, Quality::Good}),
+    ::testing::Values(
+        BreakCase{"ffmpeg",
+                  []() -> std::shared_ptr<const EncoderBackend> { return std::make_shared<FfmpegBackend>(); },
+                  ClipSpec{.width = 320, .height = 240, .seconds = 60, .audioChannels = 2}, "mkv",
+                  AspectChoice::Standard4x3, Quality::VeryHigh},
+        BreakCase{"mencoder",
+                  []() -> std::shared_ptr<const EncoderBackend> { return std::make_shared<MencoderBackend>(); },
+                  ClipSpec{.width = 1920, .height = 1080, .seconds = 12}, "avi", AspectChoice::Wide16x9,
+                  Quality::Good}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });

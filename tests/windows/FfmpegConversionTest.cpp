@@ -16,12 +16,7 @@ struct RealFfmpeg : RealConversion {
 
 ClipSpec hdClip()
 {
-    ClipSpec clip;
-    clip.width = 1920;
-    clip.height = 1080;
-    clip.seconds = 5;
-    clip.displayAspect = "16:9";
-    clip.audioChannels = 2;
+    ClipSpec clip{.width = 1920, .height = 1080, .seconds = 5, .audioChannels = 2, .displayAspect = "16:9"};
     return clip;
 }
 
@@ -66,11 +61,7 @@ TEST_F(RealFfmpeg, ConvertsAnHdClipToPalAndNtscDvdProgramStreams)
 TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
 {
     for (const int channels : {1, 6}) {
-        ClipSpec clip;
-        clip.width = 320;
-        clip.height = 240;
-        clip.seconds = 2;
-        clip.audioChannels = channels;
+        ClipSpec clip{.width = 320, .height = 240, .seconds = 2, .audioChannels = channels};
         const QString source = MakeClip(work.path() + QStringLiteral("/audio%1.mkv").arg(channels), clip);
         const QString target = work.path() + QStringLiteral("/audio%1.mpg").arg(channels);
         h.find<QPlainTextEdit>("Memo1")->clear();
@@ -93,9 +84,7 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
         bool shutdownAsked;
     };
     for (const Case& c : {Case{"typed, shutdown asked", false, true}, Case{"picked", true, false}}) {
-        ClipSpec clip;
-        clip.seconds = 20;
-        clip.audioChannels = 2;
+        ClipSpec clip{.seconds = 20, .audioChannels = 2};
         const QString source = KeepLeadingPart(MakeClip(work.path() + "/damaged " + c.name + ".mkv", clip), 0.3);
         if (c.picked) {
             h.dialogs.filesToOpen = {source};
@@ -128,11 +117,7 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
 
 TEST_F(RealFfmpeg, PicturesKeepTheirShapeInTheFrame)
 {
-    ClipSpec ntsc43;
-    ntsc43.width = 720;
-    ntsc43.height = 480;
-    ntsc43.seconds = 2;
-    ntsc43.displayAspect = "4:3";
+    ClipSpec ntsc43{.width = 720, .height = 480, .seconds = 2, .displayAspect = "4:3"};
     struct Case {
         const char* file;
         ClipSpec clip;
@@ -156,8 +141,7 @@ TEST_F(RealFfmpeg, PicturesKeepTheirShapeInTheFrame)
 
 TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
 {
-    ClipSpec standard;
-    standard.seconds = 1;
+    ClipSpec standard{.seconds = 1};
     ClipSpec wide = standard;
     wide.width = 320;
     wide.height = 180;

@@ -80,8 +80,7 @@ TEST_F(Handoff, DoubleClickOnTheMemoOpensTheDialogAlmostEmpty)
 
 TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 {
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     clip.displayAspect = "16:9"; // what "Autoaspect" finds when the conversion starts
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
 
@@ -114,8 +113,7 @@ TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 
 TEST_F(Handoff, AnOutputWithoutAFolderGivesTheBareTargetDVD)
 {
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Shown shown;
@@ -130,8 +128,7 @@ TEST_F(Handoff, NoDialogAfterAFailedConversionOrWithShutdownTicked)
     EXPECT_FALSE(convert(work.path() + "/no such clip.avi", work.path() + "/out.mpg", 0, 0, shown));
     EXPECT_FALSE(find<QPlainTextEdit>("Memo1")->toPlainText().contains("Finish with exitcode: 0"));
 
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
     find<QCheckBox>("CheckBox1")->setChecked(true); // after convert shutdown
     find<QLineEdit>("Edit1")->setText(source);

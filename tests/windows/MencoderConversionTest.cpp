@@ -13,10 +13,7 @@ struct RealMencoder : RealConversion {
 
 TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
 {
-    ClipSpec clip;
-    clip.width = 640;
-    clip.height = 480;
-    clip.seconds = 4;
+    ClipSpec clip{.width = 640, .height = 480, .seconds = 4};
     const QString source = MakeClip(work.path() + "/clip 4x3.avi", clip);
     const QString target = work.path() + "/clip 4x3.mpg";
     startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576");

@@ -86,8 +86,7 @@ struct Preview : ::testing::Test {
 
     QString makeSource(double seconds = 4.0)
     {
-        ClipSpec clip;
-        clip.seconds = seconds;
+        ClipSpec clip{.seconds = seconds};
         return MakeClip(work.filePath("source.avi"), clip);
     }
 
@@ -273,10 +272,7 @@ TEST_F(Preview, PreviewsOfEndedRunsAreClearedFromTheCache)
 TEST_F(Preview, AutoaspectOfATypedSourceIsTheSourcesOwn)
 {
     makeWindow(std::make_shared<FfmpegBackend>());
-    ClipSpec wide;
-    wide.width = 320;
-    wide.height = 180;
-    wide.seconds = 2;
+    ClipSpec wide{.width = 320, .height = 180, .seconds = 2};
     edit("Edit1")->setText(MakeClip(work.filePath("wide.mp4"), wide));
     h->find<QComboBox>("ComboBox1")->setCurrentIndex(IndexOf(AspectChoice::Auto));
     clickPreview();
@@ -389,8 +385,7 @@ TEST_P(PreviewPlayback, StartsThePlayer)
     XdgTestTree tree(folder.path());
     const QString encoder = QStandardPaths::findExecutable("mencoder");
     ASSERT_FALSE(encoder.isEmpty());
-    ClipSpec clip;
-    clip.seconds = 3.0;
+    ClipSpec clip{.seconds = 3.0};
     const QString source = MakeClip(tree.root() + "/source.avi", clip);
     const QString programFolder = tree.root() + "/program folder/";
     ASSERT_TRUE(QDir().mkpath(programFolder));
