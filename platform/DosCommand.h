@@ -14,9 +14,11 @@
 class DosCommand : public QObject {
     Q_OBJECT
 public:
-    // What a reported end carries when the child was ended by starting the runner again.
+    // What a reported end carries when the child was ended by starting the runner again: the
+    // value Windows gives a process that is still active, which the program has always shown.
     static constexpr quint32 StillActive = 259;
-    // What a reported end carries when the child could not be started.
+    // What a reported end carries when the child could not be started: the largest unsigned
+    // 32-bit code, since end codes have always been unsigned 32-bit numbers and none is negative.
     static constexpr quint32 NotStarted = 0xFFFFFFFFu;
 
     explicit DosCommand(QObject* parent = nullptr);
