@@ -8,7 +8,7 @@
 #include "windows/ChoiceIndexes.h"
 #include "windows/MainWindow.h"
 #include "windows/Dialogs.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/ProgramStarter.h"
 #include "windows/SystemShutdown.h"
 

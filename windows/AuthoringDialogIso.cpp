@@ -5,7 +5,7 @@
 #include "authoring/FolderCleanup.h"
 #include "authoring/ImageSizeReport.h"
 #include "authoring/VolumeName.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 #include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
@@ -26,7 +26,7 @@ void AuthoringDialog::makeIso()
     const ToolCommand command = MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")),
                                                ui->targetEdit->text(), VolumeName(ui->vobEdit->text()));
     isoRunner_->setCommand(command.program, command.arguments);
-    isoRunner_->Run();
+    isoRunner_->start();
 }
 
 void AuthoringDialog::onIsoOutput(const QString& text, bool)

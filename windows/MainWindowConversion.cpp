@@ -6,7 +6,7 @@
 #include "conversion/SameFile.h"
 #include "conversion/SizeForecast.h"
 #include "windows/Dialogs.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/StrictNumbers.h"
 #include "windows/SystemShutdown.h"
 #include "ui_MainWindow.h"
@@ -66,7 +66,7 @@ void MainWindow::startConversion()
     runningConversion_ = settings;
     conversionProgress_ = encoder_->progressReader();
     conversionRunner_->setCommand(command.program, command.arguments);
-    conversionRunner_->Execute();
+    conversionRunner_->start();
 }
 
 bool MainWindow::confirmDiscSize(const EncodeSettings& settings, int videoBitrate)

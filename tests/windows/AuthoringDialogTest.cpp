@@ -5,7 +5,7 @@
 #include "authoring/ImageSizeReport.h"
 #include "authoring/ProjectFile.h"
 #include "windows/AuthoringDialog.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 #include "platform/ProgramStarter.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "conversion/MencoderBackend.h"
 
 #include "RealConversion.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include <gtest/gtest.h>
 

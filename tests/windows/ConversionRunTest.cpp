@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "ModalCloser.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "TestClips.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "conversion/DiscSizeModel.h"
 #include "conversion/FfmpegBackend.h"
 #include "conversion/PlayTime.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "windows/AuthoringDialog.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "conversion/FfmpegBackend.h"
 
 #include "RealConversion.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include <QCheckBox>
 

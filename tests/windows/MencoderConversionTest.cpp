@@ -1,5 +1,5 @@
 #include "RealConversion.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "conversion/PreviewFile.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/MainWindow.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/ProgramStarter.h"
 #include "windows/SpinEdit.h"
 #include "MainWindowHarness.h"
@@ -79,7 +79,7 @@ struct Preview : ::testing::Test {
         // Whatever the machine has on record, the player request goes to the fake starter;
         // with nothing on record it names this mplayer.
         ASSERT_TRUE(XdgTestTree::writeScript(h->programFolder.filePath("mplayer"), "#!/bin/sh\n"));
-        QObject::connect(&h->form.previewRunner(), &DosCommand::Terminated, [this] { ++previewEnds; });
+        QObject::connect(&h->form.previewRunner(), &LineRunner::ended, [this] { ++previewEnds; });
         edit("Edit2")->setText(work.filePath("target.mpg"));
         h->find<SpinEdit>("SpinEdit1")->setValueChecked(2);
     }
@@ -360,7 +360,7 @@ TEST(PreviewChild, DISABLED_Plays)
     MainWindow form(PlatformServices{dialogs, shutdown, starter, qEnvironmentVariable(kProgramFolderVariable)},
                 std::make_shared<MencoderBackend>(qEnvironmentVariable(kEncoderVariable)));
     int ends = 0;
-    QObject::connect(&form.previewRunner(), &DosCommand::Terminated, [&] { ++ends; });
+    QObject::connect(&form.previewRunner(), &LineRunner::ended, [&] { ++ends; });
     form.findChild<QLineEdit*>("Edit1")->setText(qEnvironmentVariable(kSourceVariable));
     form.findChild<QLineEdit*>("Edit2")->setText(QFileInfo(report).absolutePath() + "/target.mpg");
     form.findChild<SpinEdit*>("SpinEdit1")->setValueChecked(1);
