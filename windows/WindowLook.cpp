@@ -1,6 +1,7 @@
 #include "windows/WindowLook.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QProxyStyle>
@@ -35,8 +36,10 @@ QFont windowFont()
     return font;
 }
 
-// The application's style with the narrow gap between a check box and its text.
-class CheckBoxStyle : public QProxyStyle {
+// The application's style with the room the layout was drawn for: the narrow gap between a
+// check box and its text, and a list's text field reaching 2 pixels further right, since the
+// style draws a list's text 1 pixel in from either side of the field.
+class WindowStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -44,12 +47,21 @@ public:
             return 3;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control == CC_ComboBox && part == SC_ComboBoxEditField)
+            return rect.adjusted(0, 0, 2, 0);
+        return rect;
+    }
 };
 
-QStyle* checkBoxStyle()
+QStyle* windowStyle()
 {
     // Lives as long as the program: widgets do not own a style set on them.
-    static CheckBoxStyle* const style = new CheckBoxStyle;
+    static WindowStyle* const style = new WindowStyle;
     return style;
 }
 
@@ -59,5 +71,7 @@ void ApplyWindowLook(QWidget& window)
 {
     window.setFont(windowFont());
     for (QCheckBox* box : window.findChildren<QCheckBox*>())
-        box->setStyle(checkBoxStyle());
+        box->setStyle(windowStyle());
+    for (QComboBox* list : window.findChildren<QComboBox*>())
+        list->setStyle(windowStyle());
 }

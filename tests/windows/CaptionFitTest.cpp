@@ -44,8 +44,9 @@ int comboTextRoom(QComboBox* combo)
     option.rect = combo->rect();
     const QRect field =
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    // An editable list shows its text in a line edit, which keeps a margin on either side.
-    return combo->isEditable() ? field.width() - 4 : field.width();
+    // An editable list shows its text in a line edit, which keeps a margin on either side; the
+    // style draws a fixed list's text 1 pixel in from either side of the field.
+    return combo->isEditable() ? field.width() - 4 : field.width() - 2;
 }
 
 QList<Shortfall> cutCaptions(QWidget* window)
