@@ -39,11 +39,6 @@ std::optional<QString> environmentValue(const char* name)
     return qEnvironmentVariable(name);
 }
 
-QString renderedCommand(const QString& program, const QStringList& arguments)
-{
-    return (QStringList{program} + arguments).join(QLatin1Char(' '));
-}
-
 } // namespace
 
 ConvertRun::ConvertRun(ConvertOptions options, Console& console, QString programFolder, QObject* parent)
@@ -224,19 +219,18 @@ void ConvertRun::startAuthor()
     connect(toolRunner_, &CreateProcess::Read, this, &ConvertRun::onToolOutput);
     connect(toolRunner_, &CreateProcess::Terminate, this, &ConvertRun::onAuthorEnded);
     TargetBeforeRun before(plan_.dvdFolder);
-    runTool(QStringLiteral("author"), command.program, command.arguments,
+    runTool(Step::Author, QStringLiteral("author"), command,
             std::make_unique<DvdauthorProgress>(QFileInfo(s.outputFile).size()));
     if (step_ == Step::Author)
         targetBeforeAuthor_ = std::move(before);
 }
 
-void ConvertRun::runTool(const QString& stepName, const QString& program, const QStringList& arguments,
+void ConvertRun::runTool(Step step, const QString& stepName, const ToolCommand& command,
                          std::unique_ptr<ProgressReader> progress)
 {
     progress_ = std::move(progress);
-    toolRunner_->setCommand(program, arguments);
-    beginStep(stepName == QLatin1String("author") ? Step::Author : Step::Image, stepName,
-              renderedCommand(program, arguments));
+    toolRunner_->setCommand(command.program, command.arguments);
+    beginStep(step, stepName, command.rendered);
     try {
         toolRunner_->Run();
     } catch (const AppError& error) {
@@ -293,7 +287,7 @@ void ConvertRun::startImage()
     toolRunner_ = new CreateProcess(this);
     connect(toolRunner_, &CreateProcess::Read, this, &ConvertRun::onToolOutput);
     connect(toolRunner_, &CreateProcess::Terminate, this, &ConvertRun::onImageEnded);
-    runTool(QStringLiteral("image"), command.program, command.arguments, std::make_unique<MkisofsProgress>());
+    runTool(Step::Image, QStringLiteral("image"), command, std::make_unique<MkisofsProgress>());
 }
 
 void ConvertRun::onImageEnded(quint32 exitCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/AuthoringCommands.h"
 #include "authoring/BurnSettings.h"
 #include "authoring/TargetBeforeRun.h"
 #include "cli/CommandLine.h"
@@ -54,7 +55,7 @@ private:
     void onImageEnded(quint32 exitCode);
     void onToolOutput(const QString& text, bool startsOnNewLine);
     // Starts a step's tool through the authoring runner.
-    void runTool(const QString& stepName, const QString& program, const QStringList& arguments,
+    void runTool(Step step, const QString& stepName, const ToolCommand& command,
                  std::unique_ptr<ProgressReader> progress);
     // Ends the run: the step's failure (with the tool's last lines and a log) or success.
     void fail(const QString& message, int exitCode = kStepFailed);

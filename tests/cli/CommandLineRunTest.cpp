@@ -29,9 +29,12 @@ QString ProgramPath()
 // One run of `tamsel`, ended when the test leaves however it leaves.
 class TamselRun {
 public:
-    TamselRun(const QStringList& arguments, const QString& configHome)
+    // pathFirst: a folder searched for the tools before PATH.
+    TamselRun(const QStringList& arguments, const QString& configHome, const QString& pathFirst = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!pathFirst.isEmpty())
+            environment.insert(QStringLiteral("PATH"), pathFirst + QLatin1Char(':') + environment.value("PATH"));
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         // A burn settings file of the test's own, never the user's.
@@ -199,6 +202,55 @@ TEST_P(Interruption, EndsTheEncoderAndLeavesNoPartialFile)
 INSTANTIATE_TEST_SUITE_P(CommandLineRun, Interruption,
                          ::testing::Values(SignalRow{SIGINT, 130}, SignalRow{SIGTERM, 143}));
 
+// A tool of a later step that makes part of its output, tells some progress and then waits for
+// the signal; its sleep is a child of its own, which must go with its process group.
+struct LaterStepRow {
+    const char* tool;
+    const char* script; // %1: the DVD folder
+    int signalNumber;
+    int exitCode;
+    bool dvdFolderKept; // what the author step finished stays when the image step is interrupted
+};
+
+void PrintTo(const LaterStepRow& row, std::ostream* out)
+{
+    *out << row.tool;
+}
+
+class LaterStepInterruption : public CommandLineRun, public ::testing::WithParamInterface<LaterStepRow> {};
+
+TEST_P(LaterStepInterruption, RemovesWhatTheInterruptedStepMadeAndKeepsTheFinishedSteps)
+{
+    const LaterStepRow& row = GetParam();
+    const QString source = clip("short.mp4");
+    const QString dvd = path("DVD");
+    const QString fakes = path("fakes");
+    ASSERT_TRUE(XdgTestTree::writeScript(fakes + "/" + row.tool, QString::fromUtf8(row.script).arg(dvd)));
+
+    TamselRun run({"convert", "--iso", source}, configHome(), fakes);
+    ASSERT_TRUE(run.waitForErrorLine(QRegularExpression(QStringLiteral("^%1 [1-9]").arg(
+        row.tool == QLatin1String("dvdauthor") ? "author" : "image"))))
+        << run.transcript();
+    ASSERT_TRUE(WaitUntil([] { return ProcessesMentioning("41.517") == 1; }, 10000));
+    run.send(row.signalNumber);
+    EXPECT_EQ(run.exitCode(), row.exitCode) << run.transcript();
+    EXPECT_EQ(ProcessesMentioning("41.517"), 0);
+    EXPECT_GT(QFileInfo(path("short.mpg")).size(), 0); // the finished encode
+    EXPECT_FALSE(QFileInfo::exists(dvd + "/tamsel.iso"));
+    EXPECT_EQ(QFileInfo::exists(dvd + "/VIDEO_TS/VIDEO_TS.IFO"), row.dvdFolderKept);
+    EXPECT_EQ(QFileInfo::exists(dvd), row.dvdFolderKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineRun, LaterStepInterruption,
+    ::testing::Values(
+        LaterStepRow{"dvdauthor",
+                     "#!/bin/sh\nmkdir -p '%1/VIDEO_TS' '%1/AUDIO_TS'\necho part > '%1/VIDEO_TS/VTS_01_1.VOB'\n"
+                     "echo 'STAT: VOBU 1 at 1MB, 1 PGCs'\nsleep 41.517\n",
+                     SIGINT, 130, false},
+        LaterStepRow{"mkisofs", "#!/bin/sh\necho part > '%1/tamsel.iso'\necho ' 12.50% done, estimate finish'\nsleep 41.517\n",
+                     SIGTERM, 143, true}));
+
 TEST_F(CommandLineRun, AUsageErrorShowsTheUsage)
 {
     for (const QStringList& arguments : {QStringList{"convert"}, QStringList{"convert", "--fit", "cd", "a.mp4"},
@@ -220,11 +272,13 @@ TEST_F(CommandLineRun, AQuestionWithoutYesEndsTheRunBeforeAnythingIsWritten)
     existing.write("mine");
     existing.close();
 
-    TamselRun run({"convert", "--output", target, source}, configHome());
+    TamselRun run({"convert", "--quiet", "--output", target, source}, configHome());
     EXPECT_EQ(run.exitCode(), 3) << run.transcript();
     EXPECT_TRUE(run.error().contains("The target file already exists:\n" + target + "\nOverwrite it?"))
         << run.transcript();
     EXPECT_TRUE(run.error().contains("--yes"));
+    // Quiet keeps the notes back, never the question.
+    EXPECT_FALSE(run.error().contains("Recommend Bitrate")) << run.transcript();
     EXPECT_EQ(QFileInfo(target).size(), 4);
     EXPECT_FALSE(QFileInfo::exists(path("DVD")));
 }
@@ -234,7 +288,7 @@ TEST_F(CommandLineRun, AFailedStepTellsTheToolsLastLinesAndKeepsALog)
     const QString source = clip("short.mp4");
     // dvdauthor makes its target folder, but not the folders above it.
     const QString dvd = path("missing/DVD");
-    TamselRun run({"convert", "--quiet", "--dvd", dvd, "--yes", source}, configHome());
+    TamselRun run({"convert", "--verbose", "--dvd", dvd, "--yes", source}, configHome());
     EXPECT_EQ(run.exitCode(), 1) << run.transcript();
     EXPECT_TRUE(run.error().contains("DVDAuthor return an error")) << run.transcript();
     EXPECT_TRUE(run.error().contains("the tool's last lines:")) << run.transcript();
@@ -246,8 +300,9 @@ TEST_F(CommandLineRun, AFailedStepTellsTheToolsLastLinesAndKeepsALog)
     // The encode had finished: its stream stays.
     EXPECT_GT(QFileInfo(path("short.mpg")).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(dvd));
-    // Quiet: no progress, only the failure.
-    EXPECT_FALSE(run.error().contains("encode"));
+    // Verbose: the tools' own words as they come, the encoder's among them.
+    EXPECT_TRUE(run.error().contains("Duration: 00:00:03")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("DVDAuthor::dvdauthor, version")) << run.transcript();
 }
 
 TEST_F(CommandLineRun, ProbeJsonReadsBack)
