@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ConvertRun.h"
+#include "cli/ExitCodes.h"
 #include "cli/ProbeReport.h"
 #include "conversion/SourceProbe.h"
 #include "platform/ProgramFolder.h"

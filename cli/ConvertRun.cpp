@@ -213,7 +213,8 @@ void ConvertRun::startAuthor()
         fail(error.message());
         return;
     }
-    const ToolCommand command = DvdauthorCommand(ProgramToRun(programFolder_, QStringLiteral("dvdauthor")), projectFile);
+    const ToolCommand command =
+        DvdauthorCommand(ProgramToRun(programFolder_, QStringLiteral("dvdauthor")), projectFile);
     toolRunner_ = new CreateProcess(this);
     toolRunner_->setEnvironment(DvdauthorEnvironment(tvStandard));
     connect(toolRunner_, &CreateProcess::Read, this, &ConvertRun::onToolOutput);

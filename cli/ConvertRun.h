@@ -5,6 +5,7 @@
 #include "authoring/TargetBeforeRun.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertPlan.h"
+#include "cli/ExitCodes.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/PlayTime.h"
 
@@ -18,9 +19,6 @@
 class Console;
 class CreateProcess;
 class DosCommand;
-
-// Exit codes of `tamsel convert` beyond 0, and 128 plus the signal that ended it.
-enum ExitCode { kStepFailed = 1, kUsageError = 2, kUnansweredQuestion = 3 };
 
 // `tamsel convert`: the window's road, step by step without a window. The probe and the
 // settings as the main window makes them, the encoder, dvdauthor into the DVD folder and, when

@@ -69,7 +69,8 @@ QJsonObject ProbeJson(const SourceProbe& probe, TvStandard tvStandard)
     json.insert(QStringLiteral("aspect"), AspectChoiceName(choices.aspect));
     json.insert(QStringLiteral("tvStandard"), NameOf(tvStandard));
     json.insert(QStringLiteral("scale"), choices.scale);
-    json.insert(QStringLiteral("predictedImageBytes"), forecast.known() ? QJsonValue(forecast.imageBytes) : QJsonValue());
+    json.insert(QStringLiteral("predictedImageBytes"),
+                forecast.known() ? QJsonValue(forecast.imageBytes) : QJsonValue());
     json.insert(QStringLiteral("largestFittingVideoBitrate"),
                 forecast.largestFittingVideoKbps ? QJsonValue(*forecast.largestFittingVideoKbps) : QJsonValue());
     json.insert(QStringLiteral("fitsSingleLayer"), forecast.fitsSingleLayer());

@@ -48,7 +48,8 @@ QString ProgressLine::update(std::optional<int> percent, qint64 elapsedMs)
         text += QStringLiteral(" %1%").arg(*percent_, 3);
         text += QStringLiteral("  %1 elapsed").arg(DurationText(elapsedMs));
         const std::optional<qint64> left = RemainingMs(*percent_, elapsedMs);
-        text += left ? QStringLiteral(", about %1 left").arg(DurationText(*left)) : QStringLiteral(", time left unknown");
+        text += left ? QStringLiteral(", about %1 left").arg(DurationText(*left))
+                     : QStringLiteral(", time left unknown");
     } else {
         text += QStringLiteral("  %1 elapsed").arg(DurationText(elapsedMs));
     }

@@ -8,7 +8,9 @@
 SourceChoices ChoicesFor(const SourceProbe& probe, TvStandard tvStandard, std::optional<AspectChoice> askedAspect)
 {
     SourceChoices choices;
-    choices.aspect = askedAspect.value_or(probe.aspect == DvdAspect::Wide16x9 ? AspectChoice::Wide16x9 : AspectChoice::Standard4x3);
+    const AspectChoice recommended =
+        probe.aspect == DvdAspect::Wide16x9 ? AspectChoice::Wide16x9 : AspectChoice::Standard4x3;
+    choices.aspect = askedAspect.value_or(recommended);
     choices.videoBitrate = PresetBitrate(probe.bitratePresetIndex);
     choices.audioBitrate = probe.audioBitrateChoice;
     choices.scale = ScaleTextFor(probe.shape.ratio, tvStandard, choices.aspect, kStartingScale);

@@ -45,7 +45,8 @@ struct BitrateRow {
 
 TEST(ConversionQuestions, ALowBitrateIsDoubtedByQuality)
 {
-    for (const BitrateRow& row : {BitrateRow{3499, Quality::Good, true, false}, BitrateRow{3500, Quality::Good, false, false},
+    for (const BitrateRow& row : {BitrateRow{3499, Quality::Good, true, false},
+                                  BitrateRow{3500, Quality::Good, false, false},
                                   BitrateRow{3999, Quality::Good, false, false},
                                   BitrateRow{3999, Quality::VeryHigh, true, true},
                                   BitrateRow{4000, Quality::VeryHigh, false, false},
@@ -58,7 +59,8 @@ TEST(ConversionQuestions, ALowBitrateIsDoubtedByQuality)
         }
     }
     EXPECT_EQ(OverwriteQuestion("/a/b.mpg"), "The target file already exists:\r\n/a/b.mpg\r\nOverwrite it?");
-    EXPECT_EQ(SameFileRefusal("/a/b.mpg"), "The target is the source file itself:\r\n/a/b.mpg\r\nChoose another target.");
+    EXPECT_EQ(SameFileRefusal("/a/b.mpg"),
+              "The target is the source file itself:\r\n/a/b.mpg\r\nChoose another target.");
 }
 
 TEST(AuthoringSteps, TheTitleProjectTakesTheListsNames)

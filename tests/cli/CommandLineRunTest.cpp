@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "#!/bin/sh\nmkdir -p '%1/VIDEO_TS' '%1/AUDIO_TS'\necho part > '%1/VIDEO_TS/VTS_01_1.VOB'\n"
                      "echo 'STAT: VOBU 1 at 1MB, 1 PGCs'\nsleep 41.517\n",
                      SIGINT, 130, false},
-        LaterStepRow{"mkisofs", "#!/bin/sh\necho part > '%1/tamsel.iso'\necho ' 12.50% done, estimate finish'\nsleep 41.517\n",
+        LaterStepRow{"mkisofs",
+                     "#!/bin/sh\necho part > '%1/tamsel.iso'\necho ' 12.50% done, estimate finish'\nsleep 41.517\n",
                      SIGTERM, 143, true}));
 
 TEST_F(CommandLineRun, AUsageErrorShowsTheUsage)

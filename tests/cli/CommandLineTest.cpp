@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorRow{{"convert", "a.avi", "--pal", "--ntsc"}, "exclude each other"},
                       ErrorRow{{"convert", "a.avi", "--fit", "dvd5", "--video-bitrate", "4000"}, "exclude each other"},
                       ErrorRow{{"convert", "a.avi", "--quiet", "--verbose"}, "exclude each other"},
-                      ErrorRow{{"probe"}, "no SOURCE"}, ErrorRow{{"probe", "a.avi", "--iso"}, "unknown option '--iso'"}));
+                      ErrorRow{{"probe"}, "no SOURCE"},
+                      ErrorRow{{"probe", "a.avi", "--iso"}, "unknown option '--iso'"}));
 
 TEST(CommandLine, EveryConvertOptionBecomesItsValue)
 {
