@@ -1,7 +1,5 @@
 #include "authoring/AuthoringCommands.h"
 
-#include "platform/TextFormat.h"
-
 QString IsoImageName(const QString& target)
 {
     return target + QStringLiteral("/tamsel.iso");
@@ -9,16 +7,13 @@ QString IsoImageName(const QString& target)
 
 ToolCommand DvdauthorCommand(const QString& dvdauthorPath, const QString& projectFile)
 {
-    return {dvdauthorPath,
-            {QStringLiteral("-x"), projectFile},
-            dvdauthorPath + QLatin1Char(' ') + FormatText(QStringLiteral("-x \"%s\" "), {projectFile})};
+    const QStringList arguments = {QStringLiteral("-x"), projectFile};
+    return {dvdauthorPath, arguments, OneLineForm(dvdauthorPath, arguments, {1})};
 }
 
 ToolCommand MkisofsCommand(const QString& mkisofsProgram, const QString& target, const QString& volumeName)
 {
-    return {mkisofsProgram,
-            {QStringLiteral("-dvd-video"), QStringLiteral("-udf"), QStringLiteral("-V"), volumeName,
-             QStringLiteral("-o"), IsoImageName(target), target},
-            FormatText(QStringLiteral("mkisofs -dvd-video -udf -V \"%s\" -o \"%s/tamsel.iso\" \"%s\""),
-                       {volumeName, target, target})};
+    const QStringList arguments = {QStringLiteral("-dvd-video"), QStringLiteral("-udf"), QStringLiteral("-V"),
+                                   volumeName, QStringLiteral("-o"), IsoImageName(target), target};
+    return {mkisofsProgram, arguments, OneLineForm(QStringLiteral("mkisofs"), arguments, {3, 5, 6})};
 }

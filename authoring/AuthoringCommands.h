@@ -1,15 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "platform/ToolCommand.h"
 
-// A command for the dialog's runners: the program, its arguments (each typed value inside the
-// argument where it stands) and the one-line form shown to people.
-struct ToolCommand {
-    QString program;
-    QStringList arguments;
-    QString rendered;
-};
+#include <QString>
 
 // The ISO image's full name: the target folder's text followed by "/tamsel.iso", joined as
 // they are (a target with a final "/" gives two).

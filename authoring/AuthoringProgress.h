@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/EncoderCommand.h"
+#include "conversion/EncoderBackend.h"
 
 #include <QtGlobal>
 

@@ -91,7 +91,7 @@ qint64 fileSize(const QString& name)
     return QFileInfo(name).size();
 }
 
-int tvStandardIndex(const QString& standard)
+TvStandard tvStandardNamed(const QString& standard)
 {
     return standard == "NTSC" ? TvStandard::Ntsc : TvStandard::Pal;
 }
@@ -230,7 +230,7 @@ void measureLongTitle(const QString& folder, const QString& encoded, const QStri
     title.seconds = seconds * repeats;
     title.videoKbps = qRound(double(image->census.videoPayload) * 8 / 1000 / title.seconds);
     title.audioKbps = qRound(double(image->census.audioPayload) * 8 / 1000 / title.seconds);
-    title.tvStandard = tvStandardIndex(standard);
+    title.tvStandard = tvStandardNamed(standard);
     const ImageSize predicted = PredictedImageSize(title);
     std::printf("%-4s %8.0f s %7lld VOBUs %2d VOB files | IFO+BUP %8lld predicted %8lld | "
                 "file system %8lld predicted %8lld\n",
@@ -263,13 +263,13 @@ int main(int argc, char** argv)
             const bool withAudio = encoder == "ffmpeg";
             for (const int bitrate : options.bitrates) {
                 EncodeSettings s;
-                s.tvStandard = tvStandardIndex(standard);
+                s.tvStandard = tvStandardNamed(standard);
                 s.scale = standard == "NTSC" ? "720:480" : "720:576";
                 s.videoBitrate = QString::number(bitrate);
                 s.audioBitrate = QString::number(options.audioKbps);
                 s.sourceFile = withAudio ? source.withAudio : source.videoOnly;
                 s.outputFile = work.path() + "/title.mpg";
-                const EncoderCommand command = backends.value(encoder)->conversion(s);
+                const ToolCommand command = backends.value(encoder)->conversion(s);
                 if (!run(command.program, command.arguments) || !QFileInfo::exists(s.outputFile))
                     continue;
                 const std::optional<Image> image = authorAndImage(work.path(), s.outputFile, standard);
@@ -293,13 +293,13 @@ int main(int argc, char** argv)
                                                          std::tuple(options.noise, "testsrc2=", QList<int>{120})}) {
                 const Source source = makeSource(work.path(), standard, seconds, noise, picture);
                 EncodeSettings s;
-                s.tvStandard = tvStandardIndex(standard);
+                s.tvStandard = tvStandardNamed(standard);
                 s.scale = standard == "NTSC" ? "720:480" : "720:576";
                 s.videoBitrate = "8000";
                 s.audioBitrate = QString::number(options.audioKbps);
                 s.sourceFile = source.withAudio;
                 s.outputFile = work.path() + "/short.mpg";
-                const EncoderCommand command = backends.value("ffmpeg")->conversion(s);
+                const ToolCommand command = backends.value("ffmpeg")->conversion(s);
                 if (!run(command.program, command.arguments))
                     continue;
                 for (const int times : repeats)

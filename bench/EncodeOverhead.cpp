@@ -5,9 +5,10 @@
 
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
+#include "windows/ChoiceIndexes.h"
 #include "windows/MainWindow.h"
 #include "windows/Dialogs.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/ProgramStarter.h"
 #include "windows/SystemShutdown.h"
 
@@ -77,7 +78,7 @@ bool runToEnd(const QString& program, const QStringList& arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-Measure direct(const EncoderCommand& command)
+Measure direct(const ToolCommand& command)
 {
     const double self0 = cpuSeconds(RUSAGE_SELF);
     const double children0 = cpuSeconds(RUSAGE_CHILDREN);
@@ -190,14 +191,14 @@ int main(int argc, char* argv[])
     settings.sourceFile = clip;
     settings.outputFile = work.path() + "/direct.mpg";
     const auto ffmpeg = std::make_shared<FfmpegBackend>();
-    const EncoderCommand command = ffmpeg->conversion(settings);
+    const ToolCommand command = ffmpeg->conversion(settings);
     std::printf("command: %s\n", qPrintable(command.rendered));
 
     PrintingDialogs dialogs;
     NoShutdown shutdown;
     NoStarter starter;
     MainWindow form(PlatformServices{dialogs, shutdown, starter, work.path() + "/"}, ffmpeg);
-    form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(AspectChoice::Wide16x9);
+    form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(IndexOf(AspectChoice::Wide16x9));
     form.findChild<QLineEdit*>("Edit4")->setText(settings.scale);
     form.show();
 
@@ -228,9 +229,9 @@ int main(int argc, char* argv[])
     const QString ffmpegOutput = work.path() + "/ffmpeg-video.mpg";
     const QString mencoderOutput = work.path() + "/mencoder-video.mpg";
     videoOnly.outputFile = ffmpegOutput;
-    const EncoderCommand ffmpegVideo = ffmpeg->conversion(videoOnly);
+    const ToolCommand ffmpegVideo = ffmpeg->conversion(videoOnly);
     videoOnly.outputFile = mencoderOutput;
-    const EncoderCommand mencoderVideo = MencoderBackend().conversion(videoOnly);
+    const ToolCommand mencoderVideo = MencoderBackend().conversion(videoOnly);
     std::vector<double> encoderRatios;
     for (int i = 0; i < std::min(runs, 3); ++i) {
         QFile::remove(ffmpegOutput);

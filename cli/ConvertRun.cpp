@@ -13,8 +13,8 @@
 #include "conversion/EncoderResult.h"
 #include "conversion/SourceProbe.h"
 #include "platform/AppError.h"
-#include "platform/CreateProcess.h"
-#include "platform/DosCommand.h"
+#include "platform/ConsoleRunner.h"
+#include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 
@@ -136,16 +136,16 @@ void ConvertRun::beginStep(Step step, const QString& name, const QString& comman
 
 void ConvertRun::startEncode()
 {
-    const EncoderCommand command = encoder_->conversion(plan_.settings);
-    encodeRunner_ = new DosCommand(this);
-    connect(encodeRunner_, &DosCommand::NewLine, this, [this](const QString& line, LineSplitter::Kind kind) {
+    const ToolCommand command = encoder_->conversion(plan_.settings);
+    encodeRunner_ = new LineRunner(this);
+    connect(encodeRunner_, &LineRunner::lineRead, this, [this](const QString& line, LineSplitter::Kind kind) {
         onEncodeLine(line, kind == LineSplitter::Kind::EntireLine);
     });
-    connect(encodeRunner_, &DosCommand::Terminated, this, &ConvertRun::onEncodeEnded);
+    connect(encodeRunner_, &LineRunner::ended, this, &ConvertRun::onEncodeEnded);
     progress_ = encoder_->progressReader();
     encodeRunner_->setCommand(command.program, command.arguments);
     beginStep(Step::Encode, QStringLiteral("encode"), command.rendered);
-    encodeRunner_->Execute();
+    encodeRunner_->start();
 }
 
 void ConvertRun::onEncodeLine(const QString& line, bool whole)
@@ -215,10 +215,10 @@ void ConvertRun::startAuthor()
     }
     const ToolCommand command =
         DvdauthorCommand(ProgramToRun(programFolder_, QStringLiteral("dvdauthor")), projectFile);
-    toolRunner_ = new CreateProcess(this);
+    toolRunner_ = new ConsoleRunner(this);
     toolRunner_->setEnvironment(DvdauthorEnvironment(tvStandard));
-    connect(toolRunner_, &CreateProcess::Read, this, &ConvertRun::onToolOutput);
-    connect(toolRunner_, &CreateProcess::Terminate, this, &ConvertRun::onAuthorEnded);
+    connect(toolRunner_, &ConsoleRunner::textRead, this, &ConvertRun::onToolOutput);
+    connect(toolRunner_, &ConsoleRunner::ended, this, &ConvertRun::onAuthorEnded);
     TargetBeforeRun before(plan_.dvdFolder);
     runTool(Step::Author, QStringLiteral("author"), command,
             std::make_unique<DvdauthorProgress>(QFileInfo(s.outputFile).size()));
@@ -233,7 +233,7 @@ void ConvertRun::runTool(Step step, const QString& stepName, const ToolCommand& 
     toolRunner_->setCommand(command.program, command.arguments);
     beginStep(step, stepName, command.rendered);
     try {
-        toolRunner_->Run();
+        toolRunner_->start();
     } catch (const AppError& error) {
         fail(error.message());
     }
@@ -285,9 +285,9 @@ void ConvertRun::startImage()
 {
     const ToolCommand command = MkisofsCommand(ProgramToRun(programFolder_, QStringLiteral("mkisofs")),
                                                plan_.dvdFolder, VolumeName(plan_.settings.outputFile));
-    toolRunner_ = new CreateProcess(this);
-    connect(toolRunner_, &CreateProcess::Read, this, &ConvertRun::onToolOutput);
-    connect(toolRunner_, &CreateProcess::Terminate, this, &ConvertRun::onImageEnded);
+    toolRunner_ = new ConsoleRunner(this);
+    connect(toolRunner_, &ConsoleRunner::textRead, this, &ConvertRun::onToolOutput);
+    connect(toolRunner_, &ConsoleRunner::ended, this, &ConvertRun::onImageEnded);
     runTool(Step::Image, QStringLiteral("image"), command, std::make_unique<MkisofsProgress>());
 }
 

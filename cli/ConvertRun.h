@@ -6,7 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertPlan.h"
 #include "cli/ExitCodes.h"
-#include "conversion/EncoderCommand.h"
+#include "conversion/EncoderBackend.h"
 #include "conversion/PlayTime.h"
 
 #include <QObject>
@@ -17,8 +17,8 @@
 #include <optional>
 
 class Console;
-class CreateProcess;
-class DosCommand;
+class ConsoleRunner;
+class LineRunner;
 
 // `tamsel convert`: the window's road, step by step without a window. The probe and the
 // settings as the main window makes them, the encoder, dvdauthor into the DVD folder and, when
@@ -68,8 +68,8 @@ private:
     BurnSettings burner_;
     std::shared_ptr<const EncoderBackend> encoder_;
     std::unique_ptr<ProgressReader> progress_;
-    DosCommand* encodeRunner_ = nullptr;
-    CreateProcess* toolRunner_ = nullptr;
+    LineRunner* encodeRunner_ = nullptr;
+    ConsoleRunner* toolRunner_ = nullptr;
     QTimer clock_; // redraws a terminal's progress line while a tool is silent
     std::unique_ptr<QTemporaryDir> projectFolder_;
     std::optional<TargetBeforeRun> targetBeforeAuthor_;

@@ -1,6 +1,6 @@
 #include "conversion/EncoderResult.h"
 
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include <QFileInfo>
 
@@ -44,7 +44,7 @@ ConversionVerdict JudgeConversion(quint32 exitCode, const QString& outputFile, c
 
 QString PreviewFailure(quint32 exitCode, const QString& previewFile)
 {
-    if (exitCode == DosCommand::NotStarted)
+    if (exitCode == LineRunner::NotStarted)
         return QStringLiteral("The encoder could not be started.");
     if (exitCode != 0)
         return QStringLiteral("The encoder ended with exit code %1.").arg(exitCode);

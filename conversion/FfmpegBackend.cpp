@@ -90,24 +90,12 @@ QStringList arguments(const EncodeSettings& s, const Choices& c)
     return args;
 }
 
-// The one-line form for people: the file names in double quotes, as the mencoder lines show
-// them, any other argument quoted only when it is empty or holds a blank.
-QString rendered(const QStringList& args, const QList<qsizetype>& fileNamePositions)
-{
-    QStringList shown = {QStringLiteral("ffmpeg")};
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const bool quote = fileNamePositions.contains(i) || arg.isEmpty() || arg.contains(QLatin1Char(' '));
-        shown << (quote ? QLatin1Char('"') + arg + QLatin1Char('"') : arg);
-    }
-    return shown.join(QLatin1Char(' '));
-}
-
-EncoderCommand makeCommand(const QString& program, const EncodeSettings& s, const Choices& c)
+ToolCommand makeCommand(const QString& program, const EncodeSettings& s, const Choices& c)
 {
     const QStringList args = arguments(s, c);
     // The source follows "-i"; the output is the last argument.
-    return {program, args, rendered(args, {args.indexOf(QStringLiteral("-i")) + 1, args.size() - 1})};
+    return {program, args,
+            OneLineForm(QStringLiteral("ffmpeg"), args, {args.indexOf(QStringLiteral("-i")) + 1, args.size() - 1})};
 }
 
 } // namespace
@@ -126,14 +114,14 @@ QString FfmpegVideoFilter(const QString& scale, const DvdFrame& frame)
     return filter + QStringLiteral(",pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(frame.width).arg(frame.height);
 }
 
-EncoderCommand FfmpegBackend::conversion(const EncodeSettings& s) const
+ToolCommand FfmpegBackend::conversion(const EncodeSettings& s) const
 {
     return makeCommand(program_, s,
                        {kbit(QString::number(s.maxVideoRate())), kbit(s.audioBitrate), s.threads, std::nullopt,
                         s.outputFile});
 }
 
-EncoderCommand FfmpegBackend::preview(const EncodeSettings& s, const QString& outputFile) const
+ToolCommand FfmpegBackend::preview(const EncodeSettings& s, const QString& outputFile) const
 {
     // As the mencoder preview: maximum rate and audio bitrate fixed, no thread count.
     return makeCommand(program_, s, {QStringLiteral("9800k"), QStringLiteral("192k"), std::nullopt,

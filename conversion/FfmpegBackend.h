@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/EncoderCommand.h"
+#include "conversion/EncoderBackend.h"
 
 // ffmpeg with the same settings as the mencoder lines: MPEG-2 video scaled and padded to the
 // DVD frame, AC-3 audio at 48000 Hz, written by the "dvd" muxer.
@@ -10,8 +10,8 @@ public:
     explicit FfmpegBackend(QString program = QStringLiteral("ffmpeg")) : program_(std::move(program)) {}
 
     QString name() const override { return QStringLiteral("ffmpeg"); }
-    EncoderCommand conversion(const EncodeSettings& settings) const override;
-    EncoderCommand preview(const EncodeSettings& settings, const QString& outputFile) const override;
+    ToolCommand conversion(const EncodeSettings& settings) const override;
+    ToolCommand preview(const EncodeSettings& settings, const QString& outputFile) const override;
     std::unique_ptr<ProgressReader> progressReader() const override;
 
 private:

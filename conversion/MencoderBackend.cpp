@@ -5,17 +5,8 @@
 
 namespace {
 
-const QString kConversionTemplate = QStringLiteral(
-    "-ofps %s -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf scale=%s,harddup -srate 48000 "
-    "-af lavcresample=48000 -lavcopts vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=%d:vbitrate=%s:"
-    "keyint=%s%s:acodec=ac3:threads=%d:abitrate=%s:%s -o \"%s\" \"%s\"");
-
-const QString kPreviewTemplate = QStringLiteral(
-    "-ofps %s -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf scale=%s,harddup -srate 48000 "
-    "-af lavcresample=48000 -lavcopts vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9800:vbitrate=%s:"
-    "keyint=%s%s:acodec=ac3:abitrate=192:aspect=%s %s -o \"%s\" \"%s\"");
-
-// The same lines as argument lists: one entry per argument, each filled on its own.
+// The conversion and preview lines as argument lists: one entry per argument, each filled on
+// its own, so that no typed value can reach another argument.
 const QStringList kConversionArguments = {
     "-ofps", "%s", "-oac", "lavc", "-ovc", "lavc", "-of", "mpeg", "-mpegopts", "format=dvd",
     "-vf", "scale=%s,harddup", "-srate", "48000", "-af", "lavcresample=48000", "-lavcopts",
@@ -86,34 +77,32 @@ QStringList fillArguments(const QStringList& templates, const QList<FormatArg>& 
     return arguments;
 }
 
-EncoderCommand makeCommand(const QString& program, const EncodeSettings& settings, const QString& lineTemplate,
-                           const QStringList& argumentTemplates, const QList<FormatArg>& lineValues,
-                           const QList<FormatArg>& argumentValues)
+// The one-line form quotes the target and the source, the last two arguments.
+ToolCommand makeCommand(const QString& program, const EncodeSettings& settings, const QStringList& argumentTemplates,
+                        const QList<FormatArg>& values)
 {
-    return {program, fillArguments(turnedFirst(argumentTemplates, settings), argumentValues),
-            QStringLiteral("mencoder ") + FormatText(turnedFirst({lineTemplate}, settings).front(), lineValues)};
+    const QStringList arguments = fillArguments(turnedFirst(argumentTemplates, settings), values);
+    return {program, arguments,
+            OneLineForm(QStringLiteral("mencoder"), arguments, {arguments.size() - 2, arguments.size() - 1})};
 }
 
 } // namespace
 
-EncoderCommand MencoderBackend::conversion(const EncodeSettings& s) const
+ToolCommand MencoderBackend::conversion(const EncodeSettings& s) const
 {
     const QList<FormatArg> values = {s.frame().rate,    scaleFilter(s), static_cast<long long>(s.maxVideoRate()),
                                      s.videoBitrate,    QString::number(s.frame().gopLength), qualityOptions(s),
                                      static_cast<long long>(s.threads), s.audioBitrate, conversionAspect(s),
                                      s.outputFile,      s.sourceFile};
-    return makeCommand(program_, s, kConversionTemplate, kConversionArguments, values, values);
+    return makeCommand(program_, s, kConversionArguments, values);
 }
 
-EncoderCommand MencoderBackend::preview(const EncodeSettings& s, const QString& outputFile) const
+ToolCommand MencoderBackend::preview(const EncodeSettings& s, const QString& outputFile) const
 {
-    const QList<FormatArg> head = {s.frame().rate, scaleFilter(s), s.videoBitrate, QString::number(s.frame().gopLength),
-                                   qualityOptions(s), previewAspect(s)};
-    const QList<FormatArg> tail = {outputFile, s.sourceFile};
-    const QString endPosition = QStringLiteral(" -endpos %1").arg(s.previewSeconds);
-    return makeCommand(program_, s, kPreviewTemplate, kPreviewArguments,
-                       head + QList<FormatArg>{endPosition} + tail,
-                       head + QList<FormatArg>{static_cast<long long>(s.previewSeconds)} + tail);
+    const QList<FormatArg> values = {s.frame().rate,    scaleFilter(s), s.videoBitrate,
+                                     QString::number(s.frame().gopLength), qualityOptions(s), previewAspect(s),
+                                     static_cast<long long>(s.previewSeconds), outputFile, s.sourceFile};
+    return makeCommand(program_, s, kPreviewArguments, values);
 }
 
 std::unique_ptr<ProgressReader> MencoderBackend::progressReader() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/EncoderCommand.h"
+#include "conversion/EncoderBackend.h"
 
 // mencoder with the program's own conversion and preview templates.
 class MencoderBackend : public EncoderBackend {
@@ -9,8 +9,8 @@ public:
     explicit MencoderBackend(QString program = QStringLiteral("mencoder")) : program_(std::move(program)) {}
 
     QString name() const override { return QStringLiteral("mencoder"); }
-    EncoderCommand conversion(const EncodeSettings& settings) const override;
-    EncoderCommand preview(const EncodeSettings& settings, const QString& outputFile) const override;
+    ToolCommand conversion(const EncodeSettings& settings) const override;
+    ToolCommand preview(const EncodeSettings& settings, const QString& outputFile) const override;
     std::unique_ptr<ProgressReader> progressReader() const override;
 
 private:

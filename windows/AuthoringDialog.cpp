@@ -3,7 +3,7 @@
 #include "authoring/AuthoringPaths.h"
 #include "authoring/FileSizeLabel.h"
 #include "platform/AppError.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
 #include "windows/Dialogs.h"
@@ -35,9 +35,9 @@ AuthoringDialog::AuthoringDialog(PlatformServices services, QWidget* parent)
     if (QWidget* over = parent ? parent->window() : nullptr)
         move(over->geometry().center() - rect().center());
 
-    dvdauthorRunner_ = new CreateProcess(this);
+    dvdauthorRunner_ = new ConsoleRunner(this);
     dvdauthorRunner_->setObjectName(QStringLiteral("JvCreateProcess1"));
-    isoRunner_ = new CreateProcess(this);
+    isoRunner_ = new ConsoleRunner(this);
     isoRunner_->setObjectName(QStringLiteral("JvCreateProcess2"));
     connectHandlers();
 }
@@ -67,15 +67,15 @@ void AuthoringDialog::connectHandlers()
     // "clicked" comes from the user only.
     onClick(ui->burnIsoCheck, &AuthoringDialog::onBurnIsoClicked);
 
-    connect(dvdauthorRunner_, &CreateProcess::Read, this, [this](const QString& text, bool startsOnNewLine) {
+    connect(dvdauthorRunner_, &ConsoleRunner::textRead, this, [this](const QString& text, bool startsOnNewLine) {
         guarded([&] { onDvdauthorOutput(text, startsOnNewLine); });
     });
-    connect(dvdauthorRunner_, &CreateProcess::Terminate, this,
+    connect(dvdauthorRunner_, &ConsoleRunner::ended, this,
             [this](quint32 code) { guarded([this, code] { onDvdauthorEnded(code); }); });
-    connect(isoRunner_, &CreateProcess::Read, this, [this](const QString& text, bool startsOnNewLine) {
+    connect(isoRunner_, &ConsoleRunner::textRead, this, [this](const QString& text, bool startsOnNewLine) {
         guarded([&] { onIsoOutput(text, startsOnNewLine); });
     });
-    connect(isoRunner_, &CreateProcess::Terminate, this,
+    connect(isoRunner_, &ConsoleRunner::ended, this,
             [this](quint32 code) { guarded([this, code] { onIsoEnded(code); }); });
 }
 

@@ -13,7 +13,7 @@
 namespace Ui {
 class AuthoringDialog;
 }
-class CreateProcess;
+class ConsoleRunner;
 
 // The authoring dialog: turns an MPEG-2 program stream into a DVD folder with dvdauthor, can
 // pack it into an ISO image with mkisofs and hand the image to a burning program. Created per
@@ -47,8 +47,8 @@ public:
     // After dvdauthor ended well: the ISO image, when "Make an ISO" is ticked.
     void makeIso();
 
-    CreateProcess& dvdauthorRunner() { return *dvdauthorRunner_; }
-    CreateProcess& isoRunner() { return *isoRunner_; }
+    ConsoleRunner& dvdauthorRunner() { return *dvdauthorRunner_; }
+    ConsoleRunner& isoRunner() { return *isoRunner_; }
     // The project file written by the last "Start"; empty before.
     const QString& projectFile() const { return projectFile_; }
 
@@ -73,8 +73,8 @@ private:
 
     std::unique_ptr<Ui::AuthoringDialog> ui;
     PlatformServices services_;
-    CreateProcess* dvdauthorRunner_ = nullptr;
-    CreateProcess* isoRunner_ = nullptr;
+    ConsoleRunner* dvdauthorRunner_ = nullptr;
+    ConsoleRunner* isoRunner_ = nullptr;
     QString projectFile_;
     // The target as it was before the last dvdauthor run started.
     std::optional<TargetBeforeRun> targetBeforeRun_;

@@ -4,7 +4,7 @@
 #include "authoring/AuthoringSteps.h"
 #include "authoring/ImageSizeReport.h"
 #include "authoring/VolumeName.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 #include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
 #include "ui_AuthoringDialog.h"
@@ -18,11 +18,13 @@ void AuthoringDialog::makeIso()
     if (!ui->makeIsoCheck->isChecked())
         return;
     ClearMemo(*ui->memo);
+    // Packing has always run from the program's folder, where its own mkisofs and the project
+    // file live; a target given relative to that folder keeps meaning the same place.
     QDir::setCurrent(services_.programFolder);
     const ToolCommand command = MkisofsCommand(ProgramToRun(services_.programFolder, QStringLiteral("mkisofs")),
                                                ui->targetEdit->text(), VolumeName(ui->vobEdit->text()));
     isoRunner_->setCommand(command.program, command.arguments);
-    isoRunner_->Run();
+    isoRunner_->start();
 }
 
 void AuthoringDialog::onIsoOutput(const QString& text, bool)

@@ -7,7 +7,7 @@
 #include "authoring/ProjectFile.h"
 #include "authoring/TargetBeforeRun.h"
 #include "authoring/VobCheck.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 #include "windows/Dialogs.h"
 #include "ui_AuthoringDialog.h"
 
@@ -36,7 +36,7 @@ void AuthoringDialog::startAuthoring()
     // Noted before the child can make anything, kept only once it runs: a refused second
     // start leaves the running one's note alone.
     TargetBeforeRun before(target);
-    dvdauthorRunner_->Run();
+    dvdauthorRunner_->start();
     targetBeforeRun_ = std::move(before);
 }
 

@@ -3,7 +3,7 @@
 #include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
 #include "windows/Dialogs.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "windows/HandlerGuard.h"
 #include "windows/MemoLines.h"
 #include "windows/SpinEdit.h"
@@ -41,9 +41,9 @@ MainWindow::MainWindow(PlatformServices services, std::shared_ptr<const EncoderB
     ui->threadsSpin->setValueChecked(1);
     ui->breakButton->hide();
 
-    conversionRunner_ = new DosCommand(this);
+    conversionRunner_ = new LineRunner(this);
     conversionRunner_->setObjectName(QStringLiteral("DosCommand1"));
-    previewRunner_ = new DosCommand(this);
+    previewRunner_ = new LineRunner(this);
     previewRunner_->setObjectName(QStringLiteral("DosCommand2"));
     connectHandlers();
 }
@@ -67,6 +67,8 @@ void MainWindow::connectHandlers()
     onClick(ui->closeButton, &MainWindow::closeWindow);
     onClick(ui->aboutButton, &MainWindow::showAbout);
     onClick(ui->previewButton, &MainWindow::startPreview);
+    // The "..." beside the target (targetPickButton) has no handler, as it never had: the target
+    // is proposed from the source's name and edited in place.
     // "activated" comes from the user only: a selection the program makes runs no handler.
     connect(ui->aspectCombo, &QComboBox::activated, this, [this] { guarded([this] { onAspectChosen(); }); });
     connect(ui->tvStandardCombo, &QComboBox::activated, this, [this] { guarded([this] { onTvStandardChosen(); }); });
@@ -74,15 +76,15 @@ void MainWindow::connectHandlers()
     ui->memo->viewport()->installEventFilter(this);
 
     // The runners' events; an error in a line handler is dropped and the run goes on.
-    const auto onRunner = [this](DosCommand* runner, void (MainWindow::*newLine)(const QString&, LineSplitter::Kind),
+    const auto onRunner = [this](LineRunner* runner, void (MainWindow::*newLine)(const QString&, LineSplitter::Kind),
                                  void (MainWindow::*terminated)(quint32)) {
-        connect(runner, &DosCommand::NewLine, this, [this, newLine](const QString& line, LineSplitter::Kind kind) {
+        connect(runner, &LineRunner::lineRead, this, [this, newLine](const QString& line, LineSplitter::Kind kind) {
             try {
                 (this->*newLine)(line, kind);
             } catch (const std::exception&) {
             }
         });
-        connect(runner, &DosCommand::Terminated, this, [this, terminated](quint32 code, const QString& notStarted) {
+        connect(runner, &LineRunner::ended, this, [this, terminated](quint32 code, const QString& notStarted) {
             if (!notStarted.isEmpty())
                 services_.dialogs.showError(this, notStarted);
             guarded([this, terminated, code] { (this->*terminated)(code); });

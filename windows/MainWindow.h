@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/EncodeSettings.h"
-#include "conversion/EncoderCommand.h"
+#include "conversion/EncoderBackend.h"
 #include "conversion/PlayTime.h"
 #include "platform/LineSplitter.h"
 #include "windows/PlatformServices.h"
@@ -12,7 +12,7 @@
 namespace Ui {
 class MainWindow;
 }
-class DosCommand;
+class LineRunner;
 struct SourceProbe;
 struct SourceShape;
 
@@ -58,8 +58,8 @@ public:
     // The window's settings as the encoder backends take them.
     EncodeSettings currentSettings() const;
 
-    DosCommand& conversionRunner() { return *conversionRunner_; }
-    DosCommand& previewRunner() { return *previewRunner_; }
+    LineRunner& conversionRunner() { return *conversionRunner_; }
+    LineRunner& previewRunner() { return *previewRunner_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,8 +84,8 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     PlatformServices services_;
     std::shared_ptr<const EncoderBackend> encoder_;
-    DosCommand* conversionRunner_ = nullptr;
-    DosCommand* previewRunner_ = nullptr;
+    LineRunner* conversionRunner_ = nullptr;
+    LineRunner* previewRunner_ = nullptr;
     // The settings of the conversion that runs, and how its progress is read.
     EncodeSettings runningConversion_;
     std::unique_ptr<ProgressReader> conversionProgress_;

@@ -7,7 +7,7 @@
 #include "conversion/SameFile.h"
 #include "conversion/SizeForecast.h"
 #include "windows/Dialogs.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/StrictNumbers.h"
 #include "windows/SystemShutdown.h"
 #include "ui_MainWindow.h"
@@ -48,14 +48,14 @@ void MainWindow::startConversion()
     }
 
     const EncodeSettings settings = currentSettings();
-    const EncoderCommand command = encoder_->conversion(settings);
+    const ToolCommand command = encoder_->conversion(settings);
     if (!MayWriteTarget(services_.dialogs, this, settings) || !confirmDiscSize(settings, videoBitrate))
         return;
     ui->breakButton->show();
     runningConversion_ = settings;
     conversionProgress_ = encoder_->progressReader();
     conversionRunner_->setCommand(command.program, command.arguments);
-    conversionRunner_->Execute();
+    conversionRunner_->start();
 }
 
 bool MainWindow::confirmDiscSize(const EncodeSettings& settings, int videoBitrate)

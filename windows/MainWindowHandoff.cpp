@@ -2,7 +2,7 @@
 
 #include "authoring/HandoffValues.h"
 #include "windows/AuthoringDialog.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 void MainWindow::openAuthoringOnDemand()
 {

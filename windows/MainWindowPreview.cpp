@@ -4,7 +4,7 @@
 #include "conversion/PreviewFile.h"
 #include "platform/AssociatedProgram.h"
 #include "windows/Dialogs.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StrictNumbers.h"
@@ -24,7 +24,7 @@ void MainWindow::startPreview()
     StrToInt(ui->videoBitrateCombo->currentText());
     probeShapeForAutoaspect();
     previewFile_ = PreviewFilePath();
-    const EncoderCommand command = encoder_->preview(currentSettings(), previewFile_);
+    const ToolCommand command = encoder_->preview(currentSettings(), previewFile_);
 
     // The earlier preview encoder is ended and gone before the new one writes the same
     // file; an ended run asks for no playback.
@@ -32,7 +32,7 @@ void MainWindow::startPreview()
     // What an earlier preview left must not be played should this encode write nothing.
     QFile::remove(previewFile_);
     previewRunner_->setCommand(command.program, command.arguments);
-    previewRunner_->Execute();
+    previewRunner_->start();
 }
 
 void MainWindow::onPreviewLine(const QString& line, LineSplitter::Kind)

@@ -154,7 +154,7 @@ TEST(AuthoringCommands, ArgumentsAndTheirOneLineForms)
     const ToolCommand dvdauthor = DvdauthorCommand("/opt/tools dvd/dvdauthor", "/opt/tools dvd/convert.xml");
     EXPECT_EQ(dvdauthor.program, "/opt/tools dvd/dvdauthor");
     EXPECT_EQ(dvdauthor.arguments, QStringList({"-x", "/opt/tools dvd/convert.xml"}));
-    EXPECT_EQ(dvdauthor.rendered, R"(/opt/tools dvd/dvdauthor -x "/opt/tools dvd/convert.xml" )");
+    EXPECT_EQ(dvdauthor.rendered, R"(/opt/tools dvd/dvdauthor -x "/opt/tools dvd/convert.xml")");
 }
 
 TEST(FolderCleanup, DeletesEveryFileButNoFolder)

@@ -80,10 +80,7 @@ TEST(VobFacts, AFileWithoutVideoAndAFileThatCannotBeRead)
 TEST(VobFacts, WhatTheProgramsEncodersWritePasses)
 {
     QTemporaryDir work;
-    ClipSpec clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 1;
+    ClipSpec clip{.width = 320, .height = 240, .seconds = 1};
     const QString silent = MakeClip(work.filePath("silent.avi"), clip);
     clip.audioChannels = 2;
     const QString withSound = MakeClip(work.filePath("sound.avi"), clip);
@@ -114,7 +111,7 @@ TEST(VobFacts, WhatTheProgramsEncodersWritePasses)
             s.audioBitrate = "192";
             s.sourceFile = e.source;
             s.outputFile = work.filePath(QStringLiteral("run%1.mpg").arg(++run));
-            const EncoderCommand command = e.encoder->conversion(s);
+            const ToolCommand command = e.encoder->conversion(s);
             QString output;
             ASSERT_EQ(RunProgram(command.program, command.arguments, &output), 0)
                 << command.rendered.toStdString() << "\n" << output.toStdString();

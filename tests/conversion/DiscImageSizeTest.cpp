@@ -27,7 +27,7 @@ TEST(DiscImageSize, ANoiseRichTitleLandsWithinTwoPercentOfThePrediction)
     settings.audioBitrate = "192";
     settings.sourceFile = source;
     settings.outputFile = work.filePath("noise.mpg");
-    const EncoderCommand encode = FfmpegBackend().conversion(settings);
+    const ToolCommand encode = FfmpegBackend().conversion(settings);
     QString output;
     ASSERT_EQ(RunProgram(encode.program, encode.arguments, &output), 0) << output.toStdString();
 

@@ -1,6 +1,6 @@
 #include "conversion/EncoderResult.h"
 
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "TestClips.h"
 
 #include <QFile>
@@ -19,10 +19,7 @@ QString writeFile(const QString& path, const QByteArray& contents)
 
 QString clipOf(const QString& path, double seconds)
 {
-    ClipSpec clip;
-    clip.width = 160;
-    clip.height = 120;
-    clip.seconds = seconds;
+    ClipSpec clip{.width = 160, .height = 120, .seconds = seconds};
     return MakeClip(path, clip);
 }
 
@@ -91,7 +88,7 @@ TEST(EncoderResult, WhyAPreviewCanNotBePlayed)
     const QString empty = writeFile(work.filePath("empty.mpg"), QByteArray());
     const QString missing = work.filePath("missing.mpg");
     const std::tuple<quint32, QString, QString> rows[] = {
-        {DosCommand::NotStarted, written, "The encoder could not be started."},
+        {LineRunner::NotStarted, written, "The encoder could not be started."},
         {1, written, "The encoder ended with exit code 1."},
         {2147483648u, written, "The encoder ended with exit code 2147483648."},
         {0, missing, "The encoder wrote no output file: " + missing},

@@ -19,7 +19,7 @@ QStringList split(const char* text)
 
 TEST(FfmpegBackend, ConversionWithTheWindowDefaults)
 {
-    const EncoderCommand command = FfmpegBackend("/usr/bin/ffmpeg").conversion(WindowDefaults());
+    const ToolCommand command = FfmpegBackend("/usr/bin/ffmpeg").conversion(WindowDefaults());
     EXPECT_EQ(command.program, "/usr/bin/ffmpeg");
     EXPECT_EQ(command.arguments,
               split("-nostdin -hide_banner -y -i /video/film.avi -map 0:V:0 -map 0:a:0? "
@@ -40,7 +40,7 @@ TEST(FfmpegBackend, PreviewWithTheWindowDefaults)
     s.vrcMax9848 = true;
     s.audioBitrate = "384";
     s.threads = 4;
-    const EncoderCommand command = FfmpegBackend().preview(s, "/video/film.mpg");
+    const ToolCommand command = FfmpegBackend().preview(s, "/video/film.mpg");
     EXPECT_EQ(command.program, "ffmpeg");
     EXPECT_EQ(command.arguments,
               split("-nostdin -hide_banner -y -i /video/film.avi -map 0:V:0 -map 0:a:0? "
@@ -51,7 +51,7 @@ TEST(FfmpegBackend, PreviewWithTheWindowDefaults)
 
 TEST(FfmpegBackend, ConversionNtscAutoaspectVeryHighQuality)
 {
-    const EncoderCommand command = FfmpegBackend().conversion(NtscAutoaspectVeryHigh());
+    const ToolCommand command = FfmpegBackend().conversion(NtscAutoaspectVeryHigh());
     EXPECT_EQ(command.arguments,
               split("-nostdin -hide_banner -y -i /video/film.avi -map 0:V:0 -map 0:a:0? "
                     "-vf scale=w=720:h=360,pad=720:480:(ow-iw)/2:(oh-ih)/2 -r 30000/1001 -pix_fmt yuv420p "
@@ -90,7 +90,7 @@ TEST(FfmpegBackend, TypedValuesStayInsideTheirOwnArguments)
     s.audioBitrate = "192 -map 0";
     s.sourceFile = "/video/my film -y.avi";
     s.outputFile = "/video/my film.mpg";
-    const EncoderCommand command = FfmpegBackend().conversion(s);
+    const ToolCommand command = FfmpegBackend().conversion(s);
     EXPECT_EQ(command.arguments.size(), usualCount);
     EXPECT_EQ(ValueAfter(command.arguments, "-b:v"), "5000 -vf crop=1:1k");
     EXPECT_EQ(ValueAfter(command.arguments, "-b:a"), "192 -map 0k");
@@ -113,7 +113,7 @@ TEST(FfmpegBackend, FileNamesThatFfmpegWouldReadAsOptionsOrProtocolsArePlainFile
         EncodeSettings s = WindowDefaults();
         s.sourceFile = typed;
         s.outputFile = typed;
-        const EncoderCommand command = FfmpegBackend().conversion(s);
+        const ToolCommand command = FfmpegBackend().conversion(s);
         EXPECT_EQ(ValueAfter(command.arguments, "-i"), passed) << typed.toStdString();
         EXPECT_EQ(command.arguments.last(), passed) << typed.toStdString();
         EXPECT_EQ(FfmpegBackend().preview(s, typed).arguments.last(), passed) << typed.toStdString();
@@ -156,11 +156,7 @@ protected:
     static void SetUpTestSuite()
     {
         work_ = new QTemporaryDir;
-        ClipSpec clip;
-        clip.width = 160;
-        clip.height = 120;
-        clip.seconds = 1;
-        clip.audioChannels = 2;
+        ClipSpec clip{.width = 160, .height = 120, .seconds = 1, .audioChannels = 2};
         source_ = new QString(MakeClip(work_->path() + "/tiny.mkv", clip));
     }
     static void TearDownTestSuite()
@@ -179,7 +175,7 @@ protected:
     }
 
     // Runs the command in the work folder; returns the exit code, -1 when it did not run to its end.
-    static int run(const EncoderCommand& command, QString* output = nullptr)
+    static int run(const ToolCommand& command, QString* output = nullptr)
     {
         QProcess process;
         process.setWorkingDirectory(work_->path());

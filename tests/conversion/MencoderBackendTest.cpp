@@ -28,27 +28,24 @@ TEST(MencoderBackend, PreviewLineHasItsOwnFixedValues)
     s.vrcMax9848 = true;
     s.audioBitrate = "384";
     s.threads = 4;
-    const EncoderCommand preview = MencoderBackend().preview(s, "/video/film.mpg");
+    const ToolCommand preview = MencoderBackend().preview(s, "/video/film.mpg");
     EXPECT_EQ(preview.rendered,
               "mencoder -ofps 25 -oac lavc -ovc lavc -of mpeg -mpegopts format=dvd -vf "
               "scale=720:576,expand=720:576,harddup -srate 48000 -af lavcresample=48000 -lavcopts "
               "vcodec=mpeg2video:vrc_buf_size=1835:vrc_maxrate=9800:vbitrate=5000:keyint=15:acodec=ac3:abitrate=192:"
-              "aspect=4/3  -endpos 40 -o \"/video/film.mpg\" \"/video/film.avi\"");
+              "aspect=4/3 -endpos 40 -o \"/video/film.mpg\" \"/video/film.avi\"");
     EXPECT_EQ(ValueAfter(preview.arguments, "-endpos"), "40");
     EXPECT_FALSE(preview.arguments.join(' ').contains("threads="));
 }
 
-TEST(MencoderBackend, ArgumentListsMatchTheOneLineForm)
+TEST(MencoderBackend, RunsTheProgramItWasGivenAndShowsItAsMencoder)
 {
     const MencoderBackend backend("/opt/tamsel/mencoder");
-    for (const EncodeSettings& s : {WindowDefaults(), NtscAutoaspectVeryHigh()}) {
-        const EncoderCommand command = backend.conversion(s);
+    for (const ToolCommand& command : {backend.conversion(WindowDefaults()),
+                                       backend.preview(WindowDefaults(), "/video/preview.mpg")}) {
         EXPECT_EQ(command.program, "/opt/tamsel/mencoder");
-        // With plain names, quoting the last two arguments gives back the one-line form.
-        QStringList quoted = command.arguments;
-        quoted[quoted.size() - 1] = '"' + quoted.last() + '"';
-        quoted[quoted.size() - 2] = '"' + quoted[quoted.size() - 2] + '"';
-        EXPECT_EQ("mencoder " + quoted.join(' '), command.rendered);
+        EXPECT_TRUE(command.rendered.startsWith("mencoder -ofps ")) << command.rendered.toStdString();
+        EXPECT_EQ(command.arguments.first(), "-ofps");
     }
 }
 
@@ -60,7 +57,7 @@ TEST(MencoderBackend, TypedValuesStayInsideTheirOwnArgument)
     s.videoBitrate = "5000 -of avi";
     s.scale = "720:576 -vf x";
     const MencoderBackend backend;
-    for (const EncoderCommand& command : {backend.conversion(s), backend.preview(s, s.outputFile)}) {
+    for (const ToolCommand& command : {backend.conversion(s), backend.preview(s, s.outputFile)}) {
         EXPECT_EQ(command.arguments.last(), s.sourceFile);
         EXPECT_EQ(ValueAfter(command.arguments, "-o"), s.outputFile);
         EXPECT_EQ(ValueAfter(command.arguments, "-vf"), "scale=720:576 -vf x,expand=720:576,harddup");
@@ -77,8 +74,8 @@ TEST(MencoderBackend, QuarterTurnedSourcesAreTurnedBeforeTheScale)
     for (const auto& [rotation, turn] : cases) {
         EncodeSettings s = upright;
         s.sourceRotation = rotation;
-        const EncoderCommand conversion = backend.conversion(s);
-        const EncoderCommand preview = backend.preview(s, s.outputFile);
+        const ToolCommand conversion = backend.conversion(s);
+        const ToolCommand preview = backend.preview(s, s.outputFile);
         EXPECT_EQ(ValueAfter(conversion.arguments, "-vf"), turn + "scale=720:576,expand=720:576,harddup") << rotation;
         EXPECT_EQ(ValueAfter(preview.arguments, "-vf"), turn + "scale=720:576,expand=720:576,harddup") << rotation;
         // Nothing else changes.

@@ -29,8 +29,7 @@ TEST(PlayTimeReading, ClockText)
 TEST(PlayTimeReading, ReadFromTheFile)
 {
     QTemporaryDir work;
-    ClipSpec clip;
-    clip.seconds = 3;
+    ClipSpec clip{.seconds = 3};
     const QString source = MakeClip(work.filePath("clip.mkv"), clip);
     const std::optional<qint64> read = ReadPlayTime(source);
     ASSERT_TRUE(read.has_value());

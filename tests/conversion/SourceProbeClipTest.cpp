@@ -46,9 +46,7 @@ TEST_F(SourceProbeClip, WideClipWithStereoSound)
 
 TEST_F(SourceProbeClip, SoundOnlyEndsAfterTheReports)
 {
-    ClipSpec soundOnly;
-    soundOnly.audioChannels = 2;
-    soundOnly.withVideo = false;
+    ClipSpec soundOnly{.audioChannels = 2, .withVideo = false};
     const QString sound = MakeClip(path("sound.m4a"), soundOnly);
     const SourceProbe probe = ProbeSource(sound, "16:9");
     EXPECT_EQ(probe.reached, SourceProbe::Reached::Reports);

@@ -103,11 +103,7 @@ TEST(MediaInfoHandle, ReleasedWhenLeftThroughAnError)
 TEST(MediaInfoHandle, ReadsARealClip)
 {
     QTemporaryDir dir;
-    ClipSpec small;
-    small.width = 320;
-    small.height = 240;
-    small.seconds = 1;
-    small.audioChannels = 2;
+    ClipSpec small{.width = 320, .height = 240, .seconds = 1, .audioChannels = 2};
     const QString clip = MakeClip(dir.filePath(QStringLiteral("clip.mp4")), small);
 
     Handle info;
@@ -139,8 +135,7 @@ struct LocaleSwitch {
 TEST(MediaInfoHandle, NonAsciiNameUnderTheCLocale)
 {
     QTemporaryDir dir;
-    ClipSpec oneSecond;
-    oneSecond.seconds = 1;
+    ClipSpec oneSecond{.seconds = 1};
     const QString clip = MakeClip(dir.filePath(QStringLiteral("Sommer & Ärger – ü ç.mp4")), oneSecond);
 
     LocaleSwitch c("C");

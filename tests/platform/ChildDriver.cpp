@@ -6,8 +6,8 @@
 //
 // Everything the child writes is passed on to standard output, one line at a time.
 
-#include "platform/CreateProcess.h"
-#include "platform/DosCommand.h"
+#include "platform/ConsoleRunner.h"
+#include "platform/LineRunner.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -41,19 +41,19 @@ int main(int argc, char* argv[])
 
     QWidget window;
     window.show();
-    DosCommand dosCommand;
-    CreateProcess createProcess;
+    LineRunner dosCommand;
+    ConsoleRunner createProcess;
     if (arguments[1] == QLatin1String("dos")) {
-        QObject::connect(&dosCommand, &DosCommand::NewLine, [](const QString& line, LineSplitter::Kind kind) {
+        QObject::connect(&dosCommand, &LineRunner::lineRead, [](const QString& line, LineSplitter::Kind kind) {
             if (kind == LineSplitter::Kind::EntireLine)
                 passOn(line);
         });
         dosCommand.setCommand(program, programArguments);
-        dosCommand.Execute();
+        dosCommand.start();
     } else {
-        QObject::connect(&createProcess, &CreateProcess::Read, [](const QString& text, bool) { passOn(text); });
+        QObject::connect(&createProcess, &ConsoleRunner::textRead, [](const QString& text, bool) { passOn(text); });
         createProcess.setCommand(program, programArguments);
-        createProcess.Run();
+        createProcess.start();
     }
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "FakeDialogs.h"
 #include "TestClips.h"
 #include "TestFiles.h"
+#include "conversion/FfmpegBackend.h"
+#include "windows/MainWindow.h"
 #include "windows/PlatformServices.h"
 
 #include <QApplication>
@@ -68,4 +70,23 @@ struct ProgramFolderTest : ::testing::Test {
 
     PlatformServices services() { return PlatformServices{dialogs, shutdown, starter, programFolder}; }
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(programFolder)); }
+};
+
+// The main window, with ffmpeg, shown in a program folder of its own.
+template <typename Starter>
+struct MainWindowInProgramFolder : ProgramFolderTest<Starter> {
+    std::unique_ptr<MainWindow> form;
+
+    void SetUp() override
+    {
+        ProgramFolderTest<Starter>::SetUp();
+        form = std::make_unique<MainWindow>(this->services(), std::make_shared<FfmpegBackend>());
+        form->show();
+    }
+
+    template <typename Widget>
+    Widget* find(const char* name)
+    {
+        return form->findChild<Widget*>(QString::fromLatin1(name));
+    }
 };

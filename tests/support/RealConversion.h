@@ -3,7 +3,7 @@
 #include "MainWindowHarness.h"
 #include "ModalCloser.h"
 #include "TestClips.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "windows/ChoiceIndexes.h"
 
 #include <QComboBox>
@@ -23,7 +23,7 @@ protected:
     {
         QObject::connect(h.find<QProgressBar>("Gauge1"), &QProgressBar::valueChanged,
                          [this](int value) { highestGauge = std::max(highestGauge, value); });
-        QObject::connect(&h.form.conversionRunner(), &DosCommand::Terminated,
+        QObject::connect(&h.form.conversionRunner(), &LineRunner::ended,
                          [this](quint32 code) { reportedEnds.append(code); });
     }
 

@@ -28,23 +28,13 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
 
 ClipSpec UprightPhoneClip(int rotation, int audioChannels)
 {
-    ClipSpec clip;
-    clip.width = 640;
-    clip.height = 360;
-    clip.seconds = 2;
-    clip.audioChannels = audioChannels;
-    clip.rotation = rotation;
+    ClipSpec clip{.width = 640, .height = 360, .seconds = 2, .audioChannels = audioChannels, .rotation = rotation};
     return clip;
 }
 
 ClipSpec NoiseRichClip(double seconds)
 {
-    ClipSpec clip;
-    clip.width = 720;
-    clip.height = 576;
-    clip.seconds = seconds;
-    clip.audioChannels = 2;
-    clip.noise = 20;
+    ClipSpec clip{.width = 720, .height = 576, .seconds = seconds, .audioChannels = 2, .noise = 20};
     return clip;
 }
 

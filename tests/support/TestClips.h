@@ -15,7 +15,7 @@ struct ClipSpec {
     int frameRate = 25;
     int audioChannels = 0;              // 0: no audio stream
     QString audioCodec = QStringLiteral("aac");
-    QString displayAspect;              // for example "16:9"; empty: square pixels
+    QString displayAspect{};            // for example "16:9"; empty: square pixels
     int rotation = 0;                   // clockwise turn for display, as MediaInfo reads it (MP4 only)
     bool withVideo = true;
     int noise = 0;                      // grain strength, new in every frame: keeps an encoder at its bitrate

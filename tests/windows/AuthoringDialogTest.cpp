@@ -5,7 +5,7 @@
 #include "authoring/ImageSizeReport.h"
 #include "authoring/ProjectFile.h"
 #include "windows/AuthoringDialog.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 #include "platform/ProgramStarter.h"
 
 #include <QCheckBox>
@@ -75,6 +75,8 @@ TEST_F(AuthoringDialogTest, ControlsTheirPlacesCaptionsAndItems)
     EXPECT_EQ(form->size(), QSize(483, 216));
     EXPECT_TRUE(form->isModal());
 
+    // The required layout: every control's objectName, place and starting text. Scripts and
+    // users click at these places; a change here is a change users see.
     const QList<Place> places = {
         {"Label1", {16, 16, 25, 13}, "VOB:"},         {"Edit1", {48, 13, 313, 21}, ""},
         {"Button1", {360, 10, 75, 25}, "Open"},       {"Label2", {14, 42, 31, 13}, "Target"},

@@ -3,8 +3,6 @@
 #include "FakeDialogs.h"
 
 #include "windows/AuthoringDialog.h"
-#include "conversion/FfmpegBackend.h"
-#include "windows/MainWindow.h"
 #include "platform/ProgramStarter.h"
 
 #include <QCheckBox>
@@ -19,36 +17,22 @@ namespace {
 // From a clip to a burned image: the main window converts, the authoring dialog opens filled,
 // "Start" with "Burn the ISO" builds the DVD folder, packs it into an image, clears the folder
 // away and starts the burner, here a script that writes down what it was given.
-struct AuthoringRoad : ProgramFolderTest<DetachedProgramStarter> {
-    std::unique_ptr<MainWindow> form;
-
+struct AuthoringRoad : MainWindowInProgramFolder<DetachedProgramStarter> {
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
+        MainWindowInProgramFolder::SetUp();
         const QString burner = programFolder + "burner.sh";
         WriteFile(burner, "#!/bin/sh\n"
                           "out=\"$(dirname \"$0\")/burner-args\"\n"
                           "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out.txt\"\n");
         QFile::setPermissions(burner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WriteFile(programFolder + "burniso.txt", burner.toUtf8() + "\n\"%s\"\n");
-        form = std::make_unique<MainWindow>(services(),
-                                        std::make_shared<FfmpegBackend>());
-        form->show();
-    }
-
-    template <typename Widget>
-    Widget* find(const char* name)
-    {
-        return form->findChild<Widget*>(QString::fromLatin1(name));
     }
 
     void travel(const QString& folder, const QString& name, const QString& discName)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
-        ClipSpec clip;
-        clip.seconds = 1;
-        clip.audioChannels = 2;
-        clip.displayAspect = "16:9";
+        ClipSpec clip{.seconds = 1, .audioChannels = 2, .displayAspect = "16:9"};
         const QString source = MakeClip(folder + "/" + name + ".avi", clip);
         const QString output = folder + "/" + name + ".mpg";
         const QString target = folder + "/DVD";

@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "ModalCloser.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "TestClips.h"
 
 #include <QApplication>
@@ -330,8 +330,7 @@ TEST_F(ConversionRun, EscapeOnTheOverwriteQuestionStartsNothing)
 
 TEST_F(ConversionRun, NameProposedByAPickIsNotAskedAbout)
 {
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
     {
         QFile earlier(work.path() + "/clip.mpg");

@@ -9,7 +9,7 @@
 #include "conversion/DiscSizeModel.h"
 #include "conversion/FfmpegBackend.h"
 #include "conversion/PlayTime.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "windows/AuthoringDialog.h"
 
 #include <QCheckBox>
@@ -48,11 +48,7 @@ struct DiscForecast : ::testing::Test {
     // Three hours of a 16 x 16 picture at one frame a second, no sound: made in a moment.
     QString threeHourSource()
     {
-        ClipSpec clip;
-        clip.width = 16;
-        clip.height = 16;
-        clip.frameRate = 1;
-        clip.seconds = 3 * 3600;
+        ClipSpec clip{.width = 16, .height = 16, .seconds = 3 * 3600, .frameRate = 1};
         return MakeClip(path("three hours.mkv"), clip);
     }
 };

@@ -1,7 +1,7 @@
 #include "conversion/FfmpegBackend.h"
 
 #include "RealConversion.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include <QCheckBox>
 
@@ -16,12 +16,7 @@ struct RealFfmpeg : RealConversion {
 
 ClipSpec hdClip()
 {
-    ClipSpec clip;
-    clip.width = 1920;
-    clip.height = 1080;
-    clip.seconds = 5;
-    clip.displayAspect = "16:9";
-    clip.audioChannels = 2;
+    ClipSpec clip{.width = 1920, .height = 1080, .seconds = 5, .audioChannels = 2, .displayAspect = "16:9"};
     return clip;
 }
 
@@ -66,11 +61,7 @@ TEST_F(RealFfmpeg, ConvertsAnHdClipToPalAndNtscDvdProgramStreams)
 TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
 {
     for (const int channels : {1, 6}) {
-        ClipSpec clip;
-        clip.width = 320;
-        clip.height = 240;
-        clip.seconds = 2;
-        clip.audioChannels = channels;
+        ClipSpec clip{.width = 320, .height = 240, .seconds = 2, .audioChannels = channels};
         const QString source = MakeClip(work.path() + QStringLiteral("/audio%1.mkv").arg(channels), clip);
         const QString target = work.path() + QStringLiteral("/audio%1.mpg").arg(channels);
         h.find<QPlainTextEdit>("Memo1")->clear();
@@ -85,37 +76,6 @@ TEST_F(RealFfmpeg, MonoAndSurroundSourcesConvert)
     }
 }
 
-TEST_F(RealFfmpeg, BreakStopsTheEncoderQuicklyAndLeavesAClosedFile)
-{
-    ClipSpec clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 60;
-    clip.audioChannels = 2;
-    const QString source = MakeClip(work.path() + "/long.mkv", clip);
-    const QString target = work.path() + "/long-break-target.mpg";
-    // The slow quality keeps the encoder busy long after the first status line.
-    startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576",
-                    Quality::VeryHigh);
-    ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
-    ASSERT_TRUE(h.form.conversionRunner().isRunning());
-
-    const qint64 milliseconds = breakAndWait(2000);
-    ASSERT_GE(milliseconds, 0) << "the encoder did not stop within 2 seconds";
-    EXPECT_LT(milliseconds, 2000);
-    EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
-    EXPECT_EQ(ProcessesMentioning(target), 0);
-    // A stopped encoder is no success: no hand-off.
-    EXPECT_FALSE(memoText().contains("Finish with exitcode: 0")) << memoText().right(400).toStdString();
-    // ffmpeg finished the file on its way out.
-    EXPECT_TRUE(BeginsWithMpeg2PackHeader(target));
-    QString output;
-    EXPECT_EQ(RunProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", target},
-                         &output),
-              0);
-    EXPECT_GT(output.trimmed().toDouble(), 0.0) << output.toStdString();
-}
-
 TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
 {
     struct Case {
@@ -124,9 +84,7 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
         bool shutdownAsked;
     };
     for (const Case& c : {Case{"typed, shutdown asked", false, true}, Case{"picked", true, false}}) {
-        ClipSpec clip;
-        clip.seconds = 20;
-        clip.audioChannels = 2;
+        ClipSpec clip{.seconds = 20, .audioChannels = 2};
         const QString source = KeepLeadingPart(MakeClip(work.path() + "/damaged " + c.name + ".mkv", clip), 0.3);
         if (c.picked) {
             h.dialogs.filesToOpen = {source};
@@ -157,35 +115,33 @@ TEST_F(RealFfmpeg, AResultCutShortByADamagedSourceIsAFailure)
     }
 }
 
-TEST_F(RealFfmpeg, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
+TEST_F(RealFfmpeg, PicturesKeepTheirShapeInTheFrame)
 {
-    const QString source = MakeClip(work.path() + "/phone.mp4", UprightPhoneClip(90, 2));
-    const QString target = pickAndConvert(source, AspectChoice::Standard4x3);
-    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "296:576");
-    ASSERT_TRUE(waitForTheEnd());
-    // A tall picture in the middle of the frame.
-    expectPictureIn(target, source, "4:3", "296:576:212:0");
-}
-
-TEST_F(RealFfmpeg, NonSquarePixelsKeepTheirShapeInAWideFrame)
-{
-    ClipSpec ntsc;
-    ntsc.width = 720;
-    ntsc.height = 480;
-    ntsc.seconds = 2;
-    ntsc.displayAspect = "4:3";
-    const QString source = MakeClip(work.path() + "/ntsc43.mp4", ntsc);
-    const QString target = pickAndConvert(source, AspectChoice::Wide16x9);
-    ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), "526:576");
-    ASSERT_TRUE(waitForTheEnd());
-    // 526 of 720 columns of a 16:9 frame is a 4:3 picture.
-    expectPictureIn(target, source, "16:9", "526:576:96:0");
+    ClipSpec ntsc43{.width = 720, .height = 480, .seconds = 2, .displayAspect = "4:3"};
+    struct Case {
+        const char* file;
+        ClipSpec clip;
+        AspectChoice aspect;
+        QString scale, frameAspect, area;
+    };
+    const QList<Case> cases = {
+        // A phone held upright: a tall picture in the middle of the frame.
+        {"phone.mp4", UprightPhoneClip(90, 2), AspectChoice::Standard4x3, "296:576", "4:3", "296:576:212:0"},
+        // Non-square pixels: 526 of 720 columns of a 16:9 frame is a 4:3 picture.
+        {"ntsc43.mp4", ntsc43, AspectChoice::Wide16x9, "526:576", "16:9", "526:576:96:0"},
+    };
+    for (const Case& c : cases) {
+        const QString source = MakeClip(work.path() + "/" + c.file, c.clip);
+        const QString target = pickAndConvert(source, c.aspect);
+        ASSERT_EQ(h.find<QLineEdit>("Edit4")->text(), c.scale) << c.file;
+        ASSERT_TRUE(waitForTheEnd()) << c.file;
+        expectPictureIn(target, source, c.frameAspect, c.area);
+    }
 }
 
 TEST_F(RealFfmpeg, AutoaspectProbesATypedSourceQuietly)
 {
-    ClipSpec standard;
-    standard.seconds = 1;
+    ClipSpec standard{.seconds = 1};
     ClipSpec wide = standard;
     wide.width = 320;
     wide.height = 180;

@@ -2,8 +2,6 @@
 #include "FakeDialogs.h"
 
 #include "windows/AuthoringDialog.h"
-#include "conversion/FfmpegBackend.h"
-#include "windows/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,22 +33,7 @@ Shown look(AuthoringDialog& dialog)
     return s;
 }
 
-struct Handoff : ProgramFolderTest<FakeStarter> {
-    std::unique_ptr<MainWindow> form;
-
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        form = std::make_unique<MainWindow>(services(),
-                                        std::make_shared<FfmpegBackend>());
-        form->show();
-    }
-    template <typename Widget>
-    Widget* find(const char* name)
-    {
-        return form->findChild<Widget*>(QString::fromLatin1(name));
-    }
-
+struct Handoff : MainWindowInProgramFolder<FakeStarter> {
     // Converts source into output with the main window's TV standard and aspect; returns
     // whether the authoring dialog opened, and what it showed.
     bool convert(const QString& source, const QString& output, int tvStandard, int aspect, Shown& shown)
@@ -97,8 +80,7 @@ TEST_F(Handoff, DoubleClickOnTheMemoOpensTheDialogAlmostEmpty)
 
 TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 {
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     clip.displayAspect = "16:9"; // what "Autoaspect" finds when the conversion starts
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
 
@@ -131,8 +113,7 @@ TEST_F(Handoff, AConversionThatEndedWellOpensTheDialogFilledFromIt)
 
 TEST_F(Handoff, AnOutputWithoutAFolderGivesTheBareTargetDVD)
 {
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Shown shown;
@@ -147,8 +128,7 @@ TEST_F(Handoff, NoDialogAfterAFailedConversionOrWithShutdownTicked)
     EXPECT_FALSE(convert(work.path() + "/no such clip.avi", work.path() + "/out.mpg", 0, 0, shown));
     EXPECT_FALSE(find<QPlainTextEdit>("Memo1")->toPlainText().contains("Finish with exitcode: 0"));
 
-    ClipSpec clip;
-    clip.seconds = 1;
+    ClipSpec clip{.seconds = 1};
     const QString source = MakeClip(work.path() + "/clip.avi", clip);
     find<QCheckBox>("CheckBox1")->setChecked(true); // after convert shutdown
     find<QLineEdit>("Edit1")->setText(source);

@@ -52,6 +52,8 @@ QStringList itemsOf(QComboBox* combo)
 TEST(MainWindow, ControlsStandWhereTheyBelongWithTheirStartingValues)
 {
     MainWindowHarness h;
+    // The required layout: every control's objectName, class, place and starting text. Scripts
+    // and users click at these places; a change here is a change users see.
     const QList<ControlCase> cases = {
         {"Edit1", "QLineEdit", {50, 13, 275, 21}, ""},
         {"Button1", "QPushButton", {331, 8, 47, 25}, "..."},

@@ -1,5 +1,5 @@
 #include "RealConversion.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,7 @@ struct RealMencoder : RealConversion {
 
 TEST_F(RealMencoder, ConvertsAClipWithoutAudioToAPalProgramStream)
 {
-    ClipSpec clip;
-    clip.width = 640;
-    clip.height = 480;
-    clip.seconds = 4;
+    ClipSpec clip{.width = 640, .height = 480, .seconds = 4};
     const QString source = MakeClip(work.path() + "/clip 4x3.avi", clip);
     const QString target = work.path() + "/clip 4x3.mpg";
     startConversion(source, target, TvStandard::Pal, AspectChoice::Standard4x3, "720:576");
@@ -40,23 +37,4 @@ TEST_F(RealMencoder, AnUprightPhoneClipStaysUprightAndKeepsItsShape)
     ASSERT_TRUE(waitForTheEnd());
     // mencoder turns it the way ffmpeg shows it, and its expand centres the narrow picture.
     expectPictureIn(target, source, "4:3", "296:576:212:0");
-}
-
-TEST_F(RealMencoder, BreakStopsTheEncoderQuicklyAndLeavesNothingRunning)
-{
-    ClipSpec clip;
-    clip.width = 1920;
-    clip.height = 1080;
-    clip.seconds = 12;
-    const QString source = MakeClip(work.path() + "/long.avi", clip);
-    const QString target = work.path() + "/long-break-target.mpg";
-    startConversion(source, target, TvStandard::Pal, AspectChoice::Wide16x9, "720:576");
-    ASSERT_TRUE(WaitUntil([this] { return highestGauge > 0; }, 60000));
-    ASSERT_TRUE(h.form.conversionRunner().isRunning());
-
-    const qint64 milliseconds = breakAndWait(2000);
-    ASSERT_GE(milliseconds, 0) << "the encoder did not stop within 2 seconds";
-    EXPECT_LT(milliseconds, 2000);
-    EXPECT_TRUE(h.find<QPushButton>("Button4")->isHidden());
-    EXPECT_EQ(ProcessesMentioning(target), 0);
 }

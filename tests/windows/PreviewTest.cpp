@@ -3,7 +3,7 @@
 #include "conversion/PreviewFile.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/MainWindow.h"
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 #include "platform/ProgramStarter.h"
 #include "windows/SpinEdit.h"
 #include "MainWindowHarness.h"
@@ -79,15 +79,14 @@ struct Preview : ::testing::Test {
         // Whatever the machine has on record, the player request goes to the fake starter;
         // with nothing on record it names this mplayer.
         ASSERT_TRUE(XdgTestTree::writeScript(h->programFolder.filePath("mplayer"), "#!/bin/sh\n"));
-        QObject::connect(&h->form.previewRunner(), &DosCommand::Terminated, [this] { ++previewEnds; });
+        QObject::connect(&h->form.previewRunner(), &LineRunner::ended, [this] { ++previewEnds; });
         edit("Edit2")->setText(work.filePath("target.mpg"));
         h->find<SpinEdit>("SpinEdit1")->setValueChecked(2);
     }
 
     QString makeSource(double seconds = 4.0)
     {
-        ClipSpec clip;
-        clip.seconds = seconds;
+        ClipSpec clip{.seconds = seconds};
         return MakeClip(work.filePath("source.avi"), clip);
     }
 
@@ -161,7 +160,7 @@ TEST_F(Preview, LeavesAFinishedConversionUntouched)
 {
     makeWindow();
     edit("Edit1")->setText(makeSource(3.0));
-    const EncoderCommand conversion = h->form.encoder().conversion(h->form.currentSettings());
+    const ToolCommand conversion = h->form.encoder().conversion(h->form.currentSettings());
     QString output;
     ASSERT_EQ(RunProgram(conversion.program, conversion.arguments, &output), 0) << output.toStdString();
     const QByteArray converted = ContentOf(edit("Edit2")->text());
@@ -273,10 +272,7 @@ TEST_F(Preview, PreviewsOfEndedRunsAreClearedFromTheCache)
 TEST_F(Preview, AutoaspectOfATypedSourceIsTheSourcesOwn)
 {
     makeWindow(std::make_shared<FfmpegBackend>());
-    ClipSpec wide;
-    wide.width = 320;
-    wide.height = 180;
-    wide.seconds = 2;
+    ClipSpec wide{.width = 320, .height = 180, .seconds = 2};
     edit("Edit1")->setText(MakeClip(work.filePath("wide.mp4"), wide));
     h->find<QComboBox>("ComboBox1")->setCurrentIndex(IndexOf(AspectChoice::Auto));
     clickPreview();
@@ -364,7 +360,7 @@ TEST(PreviewChild, DISABLED_Plays)
     MainWindow form(PlatformServices{dialogs, shutdown, starter, qEnvironmentVariable(kProgramFolderVariable)},
                 std::make_shared<MencoderBackend>(qEnvironmentVariable(kEncoderVariable)));
     int ends = 0;
-    QObject::connect(&form.previewRunner(), &DosCommand::Terminated, [&] { ++ends; });
+    QObject::connect(&form.previewRunner(), &LineRunner::ended, [&] { ++ends; });
     form.findChild<QLineEdit*>("Edit1")->setText(qEnvironmentVariable(kSourceVariable));
     form.findChild<QLineEdit*>("Edit2")->setText(QFileInfo(report).absolutePath() + "/target.mpg");
     form.findChild<SpinEdit*>("SpinEdit1")->setValueChecked(1);
@@ -389,8 +385,7 @@ TEST_P(PreviewPlayback, StartsThePlayer)
     XdgTestTree tree(folder.path());
     const QString encoder = QStandardPaths::findExecutable("mencoder");
     ASSERT_FALSE(encoder.isEmpty());
-    ClipSpec clip;
-    clip.seconds = 3.0;
+    ClipSpec clip{.seconds = 3.0};
     const QString source = MakeClip(tree.root() + "/source.avi", clip);
     const QString programFolder = tree.root() + "/program folder/";
     ASSERT_TRUE(QDir().mkpath(programFolder));

@@ -66,12 +66,12 @@ struct PickWindow : MainWindowHarness {
 
 ClipSpec clipSpec(int width, int height, int audioChannels, const QString& aspect = QString())
 {
-    ClipSpec clip;
-    clip.width = width;
-    clip.height = height;
-    clip.seconds = 2;
-    clip.audioChannels = audioChannels;
-    clip.displayAspect = aspect;
+    ClipSpec clip{
+        .width = width,
+        .height = height,
+        .seconds = 2,
+        .audioChannels = audioChannels,
+        .displayAspect = aspect};
     return clip;
 }
 
@@ -238,10 +238,7 @@ TEST_F(SourcePick, ClipWithoutAudio)
 TEST_F(SourcePick, FileWithoutVideoEndsThePickWithTheConversionError)
 {
     const QString video = MakeClip(path("first.mp4"), clipSpec(1920, 1080, 2, "16:9"));
-    ClipSpec audioOnly;
-    audioOnly.withVideo = false;
-    audioOnly.audioChannels = 2;
-    audioOnly.seconds = 2;
+    ClipSpec audioOnly{.seconds = 2, .audioChannels = 2, .withVideo = false};
     const QString sound = MakeClip(path("sound.m4a"), audioOnly);
 
     PickWindow w;

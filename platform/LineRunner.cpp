@@ -1,14 +1,14 @@
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include "platform/GroupedProcess.h"
 
 #include <QTimer>
 #include <csignal>
 
-struct DosCommand::Run {
-    Run(DosCommand* owner, const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+struct LineRunner::Run {
+    Run(LineRunner* owner, const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
         : process(program, arguments, environment),
-          splitter([owner](const QString& line, LineSplitter::Kind kind) { emit owner->NewLine(line, kind); })
+          splitter([owner](const QString& line, LineSplitter::Kind kind) { emit owner->lineRead(line, kind); })
     {
     }
 
@@ -16,31 +16,31 @@ struct DosCommand::Run {
     LineSplitter splitter;
 };
 
-DosCommand::DosCommand(QObject* parent) : QObject(parent)
+LineRunner::LineRunner(QObject* parent) : QObject(parent)
 {
 }
 
-DosCommand::~DosCommand()
+LineRunner::~LineRunner()
 {
     Stop();
 }
 
-void DosCommand::setCommand(const QString& program, const QStringList& arguments)
+void LineRunner::setCommand(const QString& program, const QStringList& arguments)
 {
     program_ = program;
     arguments_ = arguments;
 }
 
-bool DosCommand::isRunning() const
+bool LineRunner::isRunning() const
 {
     return run_ && run_->process.state() != QProcess::NotRunning;
 }
 
-void DosCommand::Execute()
+void LineRunner::start()
 {
     if (run_) {
         Stop();
-        emit Terminated(StillActive, QString());
+        emit ended(StillActive, QString());
     }
 
     run_ = std::make_unique<Run>(this, program_, arguments_, environment_);
@@ -60,7 +60,7 @@ void DosCommand::Execute()
     process.startReading();
 }
 
-void DosCommand::finishRun(Run* run, quint32 exitCode, const QString& notStartedReason)
+void LineRunner::finishRun(Run* run, quint32 exitCode, const QString& notStartedReason)
 {
     if (run_.get() != run)
         return;
@@ -68,16 +68,16 @@ void DosCommand::finishRun(Run* run, quint32 exitCode, const QString& notStarted
     run_.release();
     run->process.disconnect(this);
     QTimer::singleShot(0, [run] { delete run; });
-    emit Terminated(exitCode, notStartedReason);
+    emit ended(exitCode, notStartedReason);
 }
 
-void DosCommand::Interrupt()
+void LineRunner::Interrupt()
 {
     if (run_)
         run_->process.signalGroup(SIGINT);
 }
 
-void DosCommand::Stop()
+void LineRunner::Stop()
 {
     if (!run_)
         return;
@@ -86,7 +86,7 @@ void DosCommand::Stop()
     run->process.endGroup();
 }
 
-bool DosCommand::waitForEnd(int milliseconds)
+bool LineRunner::waitForEnd(int milliseconds)
 {
     if (!run_)
         return true;

@@ -1,19 +1,10 @@
 #pragma once
 
 #include "conversion/EncodeSettings.h"
+#include "platform/ToolCommand.h"
 
-#include <QString>
-#include <QStringList>
 #include <memory>
 #include <optional>
-
-// A command ready for a runner: the program and its arguments, each typed value inside the
-// argument where it stands, and the one-line form shown to people.
-struct EncoderCommand {
-    QString program;
-    QStringList arguments;
-    QString rendered;
-};
 
 // Reads the progress of a run from the encoder's output, one line at a time.
 class ProgressReader {
@@ -28,8 +19,8 @@ class EncoderBackend {
 public:
     virtual ~EncoderBackend() = default;
     virtual QString name() const = 0;
-    virtual EncoderCommand conversion(const EncodeSettings& settings) const = 0;
+    virtual ToolCommand conversion(const EncodeSettings& settings) const = 0;
     // The first seconds of the source, written to outputFile.
-    virtual EncoderCommand preview(const EncodeSettings& settings, const QString& outputFile) const = 0;
+    virtual ToolCommand preview(const EncodeSettings& settings, const QString& outputFile) const = 0;
     virtual std::unique_ptr<ProgressReader> progressReader() const = 0;
 };

@@ -1,5 +1,5 @@
 #include "platform/AppError.h"
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 
 #include "ProcessTable.h"
 #include "TestClips.h"
@@ -21,12 +21,12 @@ struct Event {
 
 // Records what a runner reports, in order.
 struct Recorder {
-    explicit Recorder(CreateProcess& runner)
+    explicit Recorder(ConsoleRunner& runner)
     {
-        QObject::connect(&runner, &CreateProcess::Read, [this](const QString& text, bool startsOnNewLine) {
+        QObject::connect(&runner, &ConsoleRunner::textRead, [this](const QString& text, bool startsOnNewLine) {
             events.append({text, startsOnNewLine, false, 0});
         });
-        QObject::connect(&runner, &CreateProcess::Terminate,
+        QObject::connect(&runner, &ConsoleRunner::ended,
                          [this](quint32 code) { events.append({QString(), false, true, code}); });
     }
     int ends() const
@@ -44,17 +44,17 @@ struct Recorder {
     QList<Event> events;
 };
 
-void runToEnd(CreateProcess& runner, Recorder& recorder)
+void runToEnd(ConsoleRunner& runner, Recorder& recorder)
 {
-    runner.Run();
+    runner.start();
     ASSERT_TRUE(WaitUntil([&] { return recorder.ends() > 0; }, 60000));
 }
 
 } // namespace
 
-TEST(CreateProcess, ReportsLinesThenTheEndWithTheExitCode)
+TEST(ConsoleRunner, ReportsLinesThenTheEndWithTheExitCode)
 {
-    CreateProcess runner;
+    ConsoleRunner runner;
     Recorder recorder(runner);
     runner.setCommand("/bin/sh", {"-c", "printf 'one\\ntwo'; exit 3"});
     runToEnd(runner, recorder);
@@ -72,7 +72,7 @@ TEST(CreateProcess, ReportsLinesThenTheEndWithTheExitCode)
     EXPECT_FALSE(runner.isRunning());
 }
 
-TEST(CreateProcess, ExitCodesAreUnsigned)
+TEST(ConsoleRunner, ExitCodesAreUnsigned)
 {
     const QList<QPair<QString, quint32>> cases = {
         {"exit 0", 0u},
@@ -80,7 +80,7 @@ TEST(CreateProcess, ExitCodesAreUnsigned)
         {"kill -9 $$", 128u + 9u}, // ended by a signal: what a shell reports
     };
     for (const auto& [script, expected] : cases) {
-        CreateProcess runner;
+        ConsoleRunner runner;
         Recorder recorder(runner);
         runner.setCommand("/bin/sh", {"-c", script});
         runToEnd(runner, recorder);
@@ -88,9 +88,9 @@ TEST(CreateProcess, ExitCodesAreUnsigned)
     }
 }
 
-TEST(CreateProcess, JoinsErrorOutputAndPassesTheEnvironment)
+TEST(ConsoleRunner, JoinsErrorOutputAndPassesTheEnvironment)
 {
-    CreateProcess runner;
+    ConsoleRunner runner;
     Recorder recorder(runner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VIDEO_FORMAT", "NTSC");
@@ -101,9 +101,9 @@ TEST(CreateProcess, JoinsErrorOutputAndPassesTheEnvironment)
     EXPECT_TRUE(recorder.texts().contains("oops"));
 }
 
-TEST(CreateProcess, ReadsInBlocksOfAtMost1024Bytes)
+TEST(ConsoleRunner, ReadsInBlocksOfAtMost1024Bytes)
 {
-    CreateProcess runner;
+    ConsoleRunner runner;
     Recorder recorder(runner);
     // One long line written at once: it can only arrive piece by piece.
     runner.setCommand("/bin/sh", {"-c", "head -c 3000 /dev/zero | tr '\\0' x"});
@@ -116,15 +116,15 @@ TEST(CreateProcess, ReadsInBlocksOfAtMost1024Bytes)
         EXPECT_GE(texts[i].size(), texts[i - 1].size()) << "the line only grows";
 }
 
-TEST(CreateProcess, RefusesASecondStartWhileRunning)
+TEST(ConsoleRunner, RefusesASecondStartWhileRunning)
 {
-    CreateProcess runner;
+    ConsoleRunner runner;
     Recorder recorder(runner);
     runner.setCommand("/bin/sh", {"-c", "sleep 30"});
-    runner.Run();
+    runner.start();
     ASSERT_TRUE(runner.isRunning());
     try {
-        runner.Run();
+        runner.start();
         FAIL() << "a second start went through";
     } catch (const AppError& error) {
         EXPECT_EQ(error.message(), "Cannot perform this operation when process is running");
@@ -135,15 +135,15 @@ TEST(CreateProcess, RefusesASecondStartWhileRunning)
     EXPECT_EQ(recorder.ends(), 0);
 }
 
-TEST(CreateProcess, AProgramThatCannotStartIsAnErrorNamingIt)
+TEST(ConsoleRunner, AProgramThatCannotStartIsAnErrorNamingIt)
 {
-    CreateProcess runner;
+    ConsoleRunner runner;
     Recorder recorder(runner);
     QTemporaryDir dir;
     const QString missing = dir.filePath("no-such-dvdauthor");
     runner.setCommand(missing, {"-x", "convert.xml"});
     try {
-        runner.Run();
+        runner.start();
         FAIL() << "a missing program started";
     } catch (const AppError& error) {
         EXPECT_TRUE(error.message().contains(missing)) << error.what();
@@ -158,16 +158,16 @@ TEST(CreateProcess, AProgramThatCannotStartIsAnErrorNamingIt)
     EXPECT_EQ(recorder.texts().first(), "again");
 }
 
-TEST(CreateProcess, StoppingEndsTheChildAndWhatItStartedAndReportsNothing)
+TEST(ConsoleRunner, StoppingEndsTheChildAndWhatItStartedAndReportsNothing)
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath("grandchild.pid");
     qint64 child = 0;
     {
-        CreateProcess runner;
+        ConsoleRunner runner;
         Recorder recorder(runner);
         runner.setCommand("/bin/sh", {"-c", QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(pidFile)});
-        runner.Run();
+        runner.start();
         child = runner.processId();
         ASSERT_GT(child, 0);
         ASSERT_TRUE(WaitUntil([&] { return QFile(pidFile).size() > 0; }, 10000));
@@ -180,9 +180,9 @@ TEST(CreateProcess, StoppingEndsTheChildAndWhatItStartedAndReportsNothing)
     EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(grandchild); }, 10000));
 }
 
-TEST(CreateProcess, RunsAgainAfterAnEndWithAFreshLine)
+TEST(ConsoleRunner, RunsAgainAfterAnEndWithAFreshLine)
 {
-    CreateProcess runner;
+    ConsoleRunner runner;
     Recorder recorder(runner);
     runner.setCommand("/bin/sh", {"-c", "printf unfinished"});
     runToEnd(runner, recorder);

@@ -10,12 +10,12 @@
 // its output read in blocks of at most 1024 bytes and reported as console lines (see
 // CursorLineBuilder), then its end with the exit code. Everything is reported on the thread
 // that owns the runner, in order, and the end only after the output has been reported.
-class CreateProcess : public QObject {
+class ConsoleRunner : public QObject {
     Q_OBJECT
 public:
-    explicit CreateProcess(QObject* parent = nullptr);
+    explicit ConsoleRunner(QObject* parent = nullptr);
     // Ends a child that still runs: nothing outlives the runner, and nothing more is reported.
-    ~CreateProcess() override;
+    ~ConsoleRunner() override;
 
     void setCommand(const QString& program, const QStringList& arguments);
     const QString& program() const { return program_; }
@@ -26,7 +26,7 @@ public:
     // Starts the command and returns at once. Throws AppError when a child of this runner is
     // still running or being read ("Cannot perform this operation when process is running"),
     // or when the program cannot be started; no event follows then.
-    void Run();
+    void start();
 
     bool isRunning() const { return child_ != nullptr; }
     // The running child's process id, 0 when none runs.
@@ -35,10 +35,10 @@ public:
     void Stop();
 
 signals:
-    void Read(const QString& text, bool startsOnNewLine);
+    void textRead(const QString& text, bool startsOnNewLine);
     // The child's exit code as an unsigned 32-bit number; a child ended by a signal reports
     // what a shell would, 128 plus the signal.
-    void Terminate(quint32 exitCode);
+    void ended(quint32 exitCode);
 
 private:
     struct Child;

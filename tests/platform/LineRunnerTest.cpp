@@ -1,4 +1,4 @@
-#include "platform/DosCommand.h"
+#include "platform/LineRunner.h"
 
 #include "TestClips.h"
 
@@ -10,17 +10,17 @@ namespace {
 
 // Runs a small shell script as the child and records what the runner reports.
 struct RunnerProbe {
-    DosCommand runner;
+    LineRunner runner;
     QStringList lines;
     QList<quint32> ends;
     QStringList notStartedReasons;
 
     RunnerProbe()
     {
-        QObject::connect(&runner, &DosCommand::NewLine, [this](const QString& line, LineSplitter::Kind kind) {
+        QObject::connect(&runner, &LineRunner::lineRead, [this](const QString& line, LineSplitter::Kind kind) {
             lines << (kind == LineSplitter::Kind::EntireLine ? QStringLiteral("E:") : QStringLiteral("B:")) + line;
         });
-        QObject::connect(&runner, &DosCommand::Terminated, [this](quint32 code, const QString& notStarted) {
+        QObject::connect(&runner, &LineRunner::ended, [this](quint32 code, const QString& notStarted) {
             ends << code;
             notStartedReasons << notStarted;
         });
@@ -29,7 +29,7 @@ struct RunnerProbe {
     void run(const QString& script)
     {
         runner.setCommand(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-        runner.Execute();
+        runner.start();
     }
 
     bool waitForEnds(int count, int timeoutMs = 10000)
@@ -45,7 +45,7 @@ bool processAlive(qint64 pid)
 
 } // namespace
 
-TEST(DosCommand, ReportsLinesInOrderThenTheEnd)
+TEST(LineRunner, ReportsLinesInOrderThenTheEnd)
 {
     RunnerProbe probe;
     // stdout and stderr share one stream; CR and LF arrive in different writes.
@@ -56,7 +56,7 @@ TEST(DosCommand, ReportsLinesInOrderThenTheEnd)
     EXPECT_FALSE(probe.runner.isRunning());
 }
 
-TEST(DosCommand, ReportsTheExitCode)
+TEST(LineRunner, ReportsTheExitCode)
 {
     RunnerProbe probe;
     probe.run("exit 3");
@@ -64,7 +64,7 @@ TEST(DosCommand, ReportsTheExitCode)
     EXPECT_EQ(probe.ends, QList<quint32>{3});
 }
 
-TEST(DosCommand, ChildEndedBySignalReportsWhatAShellWould)
+TEST(LineRunner, ChildEndedBySignalReportsWhatAShellWould)
 {
     RunnerProbe probe;
     probe.run("kill -TERM $$; sleep 5");
@@ -72,17 +72,17 @@ TEST(DosCommand, ChildEndedBySignalReportsWhatAShellWould)
     EXPECT_EQ(probe.ends, QList<quint32>{128u + SIGTERM});
 }
 
-TEST(DosCommand, ProgramThatCannotStartEndsWithAFailureAndItsReason)
+TEST(LineRunner, ProgramThatCannotStartEndsWithAFailureAndItsReason)
 {
     RunnerProbe probe;
     probe.runner.setCommand(QStringLiteral("/nonexistent/encoder"), {});
-    probe.runner.Execute();
+    probe.runner.start();
     ASSERT_TRUE(probe.waitForEnds(1));
     EXPECT_EQ(probe.notStartedReasons, QStringList{"A required Program doesn't exist."});
-    EXPECT_EQ(probe.ends, QList<quint32>{DosCommand::NotStarted});
+    EXPECT_EQ(probe.ends, QList<quint32>{LineRunner::NotStarted});
 }
 
-TEST(DosCommand, StartingAgainEndsTheOldChildAndReportsStillActive)
+TEST(LineRunner, StartingAgainEndsTheOldChildAndReportsStillActive)
 {
     RunnerProbe probe;
     probe.run("echo $$; exec sleep 30");
@@ -90,12 +90,12 @@ TEST(DosCommand, StartingAgainEndsTheOldChildAndReportsStillActive)
     const qint64 oldPid = probe.lines.first().mid(2).toLongLong();
     probe.run("echo again");
     ASSERT_TRUE(probe.waitForEnds(2));
-    EXPECT_EQ(probe.ends, (QList<quint32>{DosCommand::StillActive, 0}));
+    EXPECT_EQ(probe.ends, (QList<quint32>{LineRunner::StillActive, 0}));
     EXPECT_FALSE(processAlive(oldPid));
     EXPECT_TRUE(probe.lines.contains("E:again"));
 }
 
-TEST(DosCommand, InterruptReachesTheWholeProcessGroup)
+TEST(LineRunner, InterruptReachesTheWholeProcessGroup)
 {
     RunnerProbe probe;
     // The child runs a pipeline in the foreground; Ctrl+C in a terminal reaches all of it.
@@ -107,7 +107,7 @@ TEST(DosCommand, InterruptReachesTheWholeProcessGroup)
     EXPECT_TRUE(WaitUntil([&] { return !processAlive(grandchild); }, 2000));
 }
 
-TEST(DosCommand, StopLeavesNoProcessBehindAndReportsNothing)
+TEST(LineRunner, StopLeavesNoProcessBehindAndReportsNothing)
 {
     RunnerProbe probe;
     probe.run("sleep 30 & echo $!; wait");

@@ -11,23 +11,25 @@
 // Runs one command for the main window: the child in a process group of its own, its
 // standard output and error joined, reported as lines and then its end. Everything is
 // reported on the thread that owns the runner, in order.
-class DosCommand : public QObject {
+class LineRunner : public QObject {
     Q_OBJECT
 public:
-    // What a reported end carries when the child was ended by starting the runner again.
+    // What a reported end carries when the child was ended by starting the runner again: the
+    // value Windows gives a process that is still active, which the program has always shown.
     static constexpr quint32 StillActive = 259;
-    // What a reported end carries when the child could not be started.
+    // What a reported end carries when the child could not be started: the largest unsigned
+    // 32-bit code, since end codes have always been unsigned 32-bit numbers and none is negative.
     static constexpr quint32 NotStarted = 0xFFFFFFFFu;
 
-    explicit DosCommand(QObject* parent = nullptr);
-    ~DosCommand() override;
+    explicit LineRunner(QObject* parent = nullptr);
+    ~LineRunner() override;
 
     void setCommand(const QString& program, const QStringList& arguments);
     void setEnvironment(const QProcessEnvironment& environment) { environment_ = environment; }
 
     // Starts the command. A child that still runs is ended first and its end reported with
     // StillActive; a child that cannot be started reports an end with NotStarted and the reason.
-    void Execute();
+    void start();
 
     bool isRunning() const;
     // Ctrl+C for the child's whole process group, as its terminal would send it.
@@ -38,9 +40,9 @@ public:
     bool waitForEnd(int milliseconds);
 
 signals:
-    void NewLine(const QString& line, LineSplitter::Kind kind);
+    void lineRead(const QString& line, LineSplitter::Kind kind);
     // notStartedReason is empty unless the child could not be started.
-    void Terminated(quint32 exitCode, const QString& notStartedReason);
+    void ended(quint32 exitCode, const QString& notStartedReason);
 
 private:
     struct Run;

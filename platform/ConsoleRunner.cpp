@@ -1,4 +1,4 @@
-#include "platform/CreateProcess.h"
+#include "platform/ConsoleRunner.h"
 
 #include "platform/AppError.h"
 #include "platform/CursorLineBuilder.h"
@@ -13,7 +13,7 @@ constexpr int kStartWaitMs = 30000;
 
 } // namespace
 
-struct CreateProcess::Child {
+struct ConsoleRunner::Child {
     Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
         : process(program, arguments, environment)
     {
@@ -23,25 +23,25 @@ struct CreateProcess::Child {
     CursorLineBuilder lines;
 };
 
-CreateProcess::CreateProcess(QObject* parent) : QObject(parent) {}
+ConsoleRunner::ConsoleRunner(QObject* parent) : QObject(parent) {}
 
-CreateProcess::~CreateProcess()
+ConsoleRunner::~ConsoleRunner()
 {
     Stop();
 }
 
-void CreateProcess::setCommand(const QString& program, const QStringList& arguments)
+void ConsoleRunner::setCommand(const QString& program, const QStringList& arguments)
 {
     program_ = program;
     arguments_ = arguments;
 }
 
-qint64 CreateProcess::processId() const
+qint64 ConsoleRunner::processId() const
 {
     return child_ ? child_->process.processId() : 0;
 }
 
-void CreateProcess::Run()
+void ConsoleRunner::start()
 {
     if (child_)
         throw AppError(QStringLiteral("Cannot perform this operation when process is running"));
@@ -54,7 +54,7 @@ void CreateProcess::Run()
     connect(&process, &QProcess::finished, this, [this, raw](int exitCode, QProcess::ExitStatus status) {
         readBlocks(raw);
         for (const CursorLineBuilder::Report& report : raw->lines.finish())
-            emit Read(report.text, report.startsOnNewLine);
+            emit textRead(report.text, report.startsOnNewLine);
         finishChild(raw, GroupedProcess::reportedExitCode(exitCode, status));
     });
 
@@ -68,7 +68,7 @@ void CreateProcess::Run()
     child_ = std::move(child);
 }
 
-void CreateProcess::readBlocks(Child* child)
+void ConsoleRunner::readBlocks(Child* child)
 {
     if (child_.get() != child)
         return;
@@ -77,7 +77,7 @@ void CreateProcess::readBlocks(Child* child)
         if (block.isEmpty())
             break;
         for (const CursorLineBuilder::Report& report : child->lines.feed(block)) {
-            emit Read(report.text, report.startsOnNewLine);
+            emit textRead(report.text, report.startsOnNewLine);
             // A handler may have stopped the runner.
             if (child_.get() != child)
                 return;
@@ -85,7 +85,7 @@ void CreateProcess::readBlocks(Child* child)
     }
 }
 
-void CreateProcess::finishChild(Child* child, quint32 exitCode)
+void ConsoleRunner::finishChild(Child* child, quint32 exitCode)
 {
     if (child_.get() != child)
         return;
@@ -93,10 +93,10 @@ void CreateProcess::finishChild(Child* child, quint32 exitCode)
     child_.release();
     child->process.disconnect(this);
     QTimer::singleShot(0, [child] { delete child; });
-    emit Terminate(exitCode);
+    emit ended(exitCode);
 }
 
-void CreateProcess::Stop()
+void ConsoleRunner::Stop()
 {
     if (!child_)
         return;
