@@ -1,3 +1,5 @@
+#include "cli/CommandLine.h"
+#include "cli/CommandLineMain.h"
 #include "conversion/EncoderChoice.h"
 #include "windows/MainWindow.h"
 #include "platform/AppError.h"
@@ -40,6 +42,9 @@ int main(int argc, char* argv[])
 {
     // Answers that need no display come before the window system starts.
     const QStringList arguments = rawArguments(argc, argv);
+    // A command word runs the command line: a core application, no display needed.
+    if (NamesCommand(arguments))
+        return RunCommandLine(argc, argv);
     if (AsksForHelp(arguments)) {
         print(stdout, UsageText());
         return 0;

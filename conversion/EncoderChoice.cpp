@@ -87,8 +87,11 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: tamsel [--encoder=ffmpeg|mencoder] [--help] [--version]\n"
+        "       tamsel convert [OPTIONS] SOURCE\n"
+        "       tamsel probe [--json] SOURCE\n"
         "\n"
-        "Turns a video file into a DVD.\n"
+        "Turns a video file into a DVD: in a window, or with a command word on the command\n"
+        "line, without a display (`tamsel convert --help`, `tamsel probe --help`).\n"
         "\n"
         "Options:\n"
         "  --encoder=NAME  the encoder for conversion and preview: ffmpeg or mencoder\n"

@@ -114,6 +114,13 @@ int BitratePresetIndex(int recommended)
     return 0;
 }
 
+int PresetBitrate(int presetIndex)
+{
+    // The first three entries of the main window's video bitrate list.
+    constexpr int kPresets[] = {8000, 5000, 4000};
+    return kPresets[std::clamp(presetIndex, 0, 2)];
+}
+
 QString PlayTimeSecondsText(const QString& playTimeMs)
 {
     if (playTimeMs.isEmpty())

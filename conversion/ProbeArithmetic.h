@@ -27,6 +27,9 @@ QString AspectTextFor(const QString& aspectText);
 // 1 ("5000") for 4001 to 7000, 0 ("8000") otherwise.
 int BitratePresetIndex(int recommended);
 
+// The video bitrate (kbit/s) of a `vbitrate` preset index that BitratePresetIndex gives.
+int PresetBitrate(int presetIndex);
+
 // Whole seconds of MediaInfo's "PlayTime" (milliseconds, maybe with a fraction) as a decimal
 // text; empty when there is none or it is not a whole number.
 QString PlayTimeSecondsText(const QString& playTimeMs);

@@ -1,14 +1,12 @@
 #include "windows/AuthoringDialog.h"
 
 #include "authoring/AuthoringCommands.h"
-#include "authoring/BurnerArguments.h"
-#include "authoring/FolderCleanup.h"
+#include "authoring/AuthoringSteps.h"
 #include "authoring/ImageSizeReport.h"
 #include "authoring/VolumeName.h"
 #include "platform/ConsoleRunner.h"
 #include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ProgramStarter.h"
 #include "ui_AuthoringDialog.h"
 
 #include <QDir>
@@ -38,34 +36,20 @@ void AuthoringDialog::onIsoEnded(quint32 exitCode)
 {
     const QString target = ui->targetEdit->text();
     const QString image = IsoImageName(target);
-    // The clean-up throws the DVD folder away: only a finished image may replace it.
-    if (exitCode != 0) {
-        addMemoLine(QStringLiteral("mkisofs ended with exitcode %1: the DVD folder and the project file are kept")
-                        .arg(exitCode));
-        return;
-    }
-    const QFileInfo written(image);
-    if (!written.isFile() || written.size() == 0) {
-        addMemoLine(QStringLiteral("No ISO image was written: %1").arg(image));
+    const QString failure = ImageFailure(exitCode, image);
+    if (!failure.isEmpty()) {
+        addMemoLine(failure);
         return;
     }
 
     QFile::remove(projectFile_);
     addMemoLine(QStringLiteral("ISO Finish"));
     addMemoLine(image);
-    for (const QString& line : ImageSizeLines(written.size()))
+    for (const QString& line : ImageSizeLines(QFileInfo(image).size()))
         addMemoLine(line);
-    const QString videoFolder = target + QStringLiteral("/VIDEO_TS/");
-    const QString audioFolder = target + QStringLiteral("/AUDIO_TS/");
-    DeleteMatchingFiles(videoFolder, QStringLiteral("*.*"));
-    DeleteMatchingFiles(audioFolder, QStringLiteral("*.*"));
-    RemoveFolder(videoFolder);
-    RemoveFolder(audioFolder);
+    RemoveDvdFolders(target);
 
-    const QStringList arguments = BurnerArguments(burnParams, image);
-    if (burnProgram.isEmpty())
-        return;
-    const StartResult burner = services_.starter.start(burnProgram, arguments, QString());
-    if (!burner.started)
-        addMemoLine(QStringLiteral("Cannot start the burner \"%1\": %2").arg(burnProgram, burner.failure));
+    const QString burnerFailure = StartBurner(services_.starter, BurnSettings{burnProgram, burnParams}, image);
+    if (!burnerFailure.isEmpty())
+        addMemoLine(burnerFailure);
 }

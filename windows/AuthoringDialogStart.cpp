@@ -3,7 +3,7 @@
 #include "windows/ChoiceIndexes.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
-#include "authoring/ChapterMarks.h"
+#include "authoring/AuthoringSteps.h"
 #include "authoring/ProjectFile.h"
 #include "authoring/TargetBeforeRun.h"
 #include "authoring/VobCheck.h"
@@ -11,15 +11,11 @@
 #include "windows/Dialogs.h"
 #include "ui_AuthoringDialog.h"
 
-#include <QFileInfo>
-#include <QProcessEnvironment>
-
 void AuthoringDialog::startAuthoring()
 {
     const QString target = ui->targetEdit->text();
-    if (QFileInfo(target + QStringLiteral("/VIDEO_TS")).isDir()) {
-        services_.dialogs.showMessage(this, QString(), QStringLiteral("Sorry this folder is not empty"),
-                                      Dialogs::Icon::None);
+    if (HoldsDvdFolder(target)) {
+        services_.dialogs.showMessage(this, QString(), kTargetNotEmptyMessage, Dialogs::Icon::None);
         return;
     }
     const VobFacts vob = ReadVobFacts(ui->vobEdit->text());
@@ -28,24 +24,15 @@ void AuthoringDialog::startAuthoring()
     if (ui->burnIsoCheck->isChecked())
         readBurnSettingsFile();
 
-    ProjectValues values;
-    values.target = target;
-    values.tvStandard = ui->tvStandardCombo->currentText();
-    values.aspect = ui->aspectCombo->currentText();
-    values.widescreen = ChoiceAt<DvdAspect>(ui->aspectCombo->currentIndex()) == DvdAspect::Wide16x9;
-    values.pictureSize = ui->pictureSizeEdit->text();
-    values.language = ui->languageEdit->text();
-    values.source = ui->vobEdit->text();
-    values.chapters = ChapterMarks(vob.playTimeMilliseconds());
+    const ProjectValues values =
+        TitleProject(ui->vobEdit->text(), target, ui->tvStandardCombo->currentText(), ui->aspectCombo->currentText(),
+                     ui->pictureSizeEdit->text(), ui->languageEdit->text(), vob.playTimeMilliseconds());
     projectFile_ = ProjectFolder(services_.programFolder) + kProjectFileName;
     WriteProjectFile(projectFile_, values);
 
     const ToolCommand command = DvdauthorCommand(dvdauthorPath, projectFile_);
     dvdauthorRunner_->setCommand(command.program, command.arguments);
-    // dvdauthor refuses a project whose video manager names no TV standard unless told one here.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VIDEO_FORMAT"), values.tvStandard);
-    dvdauthorRunner_->setEnvironment(environment);
+    dvdauthorRunner_->setEnvironment(DvdauthorEnvironment(values.tvStandard));
     // Noted before the child can make anything, kept only once it runs: a refused second
     // start leaves the running one's note alone.
     TargetBeforeRun before(target);
@@ -60,11 +47,7 @@ bool AuthoringDialog::acceptVob(const VobFacts& vob)
         return true;
     for (const QString& failure : failures)
         addMemoLine(failure);
-    return services_.dialogs.askYesNo(
-        this, QString(),
-        QStringLiteral("The VOB does not keep DVD-Video's rules named in the log: players may refuse the disc "
-                       "or show it wrongly. Author it anyway?"),
-        Dialogs::Icon::Warning);
+    return services_.dialogs.askYesNo(this, QString(), kVobRulesQuestion, Dialogs::Icon::Warning);
 }
 
 void AuthoringDialog::readBurnSettingsFile()

@@ -1,6 +1,7 @@
 #include "windows/MainWindow.h"
 
 #include "windows/ChoiceIndexes.h"
+#include "conversion/ConversionQuestions.h"
 #include "conversion/EncoderResult.h"
 #include "conversion/OutputName.h"
 #include "conversion/SameFile.h"
@@ -20,17 +21,11 @@ const QString kDescription = QStringLiteral("Description");
 bool MayWriteTarget(Dialogs& dialogs, QWidget* owner, const EncodeSettings& settings)
 {
     if (IsSameFile(settings.sourceFile, settings.outputFile)) {
-        dialogs.showMessage(owner, kDescription,
-                            QStringLiteral("The target is the source file itself:\r\n%1\r\nChoose another target.")
-                                .arg(settings.outputFile),
-                            Dialogs::Icon::Warning);
+        dialogs.showMessage(owner, kDescription, SameFileRefusal(settings.outputFile), Dialogs::Icon::Warning);
         return false;
     }
     return !IsExistingFile(settings.outputFile)
-        || dialogs.askYesNo(owner, kDescription,
-                            QStringLiteral("The target file already exists:\r\n%1\r\nOverwrite it?")
-                                .arg(settings.outputFile),
-                            Dialogs::Icon::Warning);
+        || dialogs.askYesNo(owner, kDescription, OverwriteQuestion(settings.outputFile), Dialogs::Icon::Warning);
 }
 
 } // namespace
@@ -46,17 +41,11 @@ void MainWindow::startConversion()
     probeShapeForAutoaspect();
     const int videoBitrate = StrToInt(ui->videoBitrateCombo->currentText());
     const Quality quality = ChoiceAt<Quality>(ui->qualityCombo->currentIndex());
-    if (videoBitrate < 3500 && quality == Quality::Good
-        && !services_.dialogs.askYesNo(this, kDescription,
-                                       QStringLiteral("VBitrate less than 3500 not recommend\r\nContinue?"),
-                                       Dialogs::Icon::Information))
-        return;
-    if (videoBitrate < 4000 && quality == Quality::VeryHigh
-        && !services_.dialogs.askYesNo(this, kDescription,
-                                       QStringLiteral("Bitrate less than 4000 and high quality? \r\n"
-                                                      "Sorry but this is big bullshit\r\nContinue?"),
-                                       Dialogs::Icon::Warning))
-        return;
+    if (const std::optional<ConversionQuestion> doubt = LowBitrateQuestion(videoBitrate, quality)) {
+        if (!services_.dialogs.askYesNo(this, kDescription, doubt->text,
+                                        doubt->warning ? Dialogs::Icon::Warning : Dialogs::Icon::Information))
+            return;
+    }
 
     const EncodeSettings settings = currentSettings();
     const ToolCommand command = encoder_->conversion(settings);

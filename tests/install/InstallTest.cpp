@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -60,6 +62,15 @@ void expectProgramAnswersWithoutDisplay(const QString& program)
     EXPECT_EQ(RunProgram(program, {"--help"}, &output), 0) << output.toStdString();
     EXPECT_TRUE(output.startsWith("Usage: tamsel ")) << output.toStdString();
     EXPECT_TRUE(output.contains("--version")) << output.toStdString();
+    // The command line needs no window system either.
+    QTemporaryDir work;
+    ClipSpec spec;
+    spec.seconds = 1;
+    const QString clip = MakeClip(work.filePath("clip.mp4"), spec);
+    ASSERT_EQ(RunProgram(program, {"probe", "--json", clip}, &output), 0) << output.toStdString();
+    const QJsonObject probe = QJsonDocument::fromJson(output.toUtf8()).object();
+    EXPECT_EQ(probe["width"].toInt(), spec.width) << output.toStdString();
+    EXPECT_EQ(probe["height"].toInt(), spec.height) << output.toStdString();
 }
 
 // The names of the packages that hold a file matching the pattern, as dpkg -S finds them.

@@ -1,0 +1,277 @@
+#include "cli/CommandLine.h"
+
+#include <functional>
+
+namespace {
+
+const QString kConvert = QStringLiteral("convert");
+const QString kProbe = QStringLiteral("probe");
+
+class UsageError {
+public:
+    explicit UsageError(QString message) : message(std::move(message)) {}
+    QString message;
+};
+
+// Walks the arguments after the command word.
+class ArgumentCursor {
+public:
+    explicit ArgumentCursor(const QStringList& arguments) : arguments_(arguments) {}
+
+    bool atEnd() const { return next_ >= arguments_.size(); }
+    QString take() { return arguments_[next_++]; }
+
+    // The value of an option given as "--name VALUE" or "--name=VALUE".
+    QString valueOf(const QString& name, const std::optional<QString>& inlineValue)
+    {
+        if (inlineValue)
+            return *inlineValue;
+        if (atEnd())
+            throw UsageError(QStringLiteral("%1 needs a value").arg(name));
+        return take();
+    }
+
+private:
+    const QStringList& arguments_;
+    qsizetype next_ = 2;
+};
+
+int positiveNumber(const QString& name, const QString& value, int most)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < 1 || number > most)
+        throw UsageError(QStringLiteral("%1: '%2' is not a whole number from 1 to %3").arg(name, value).arg(most));
+    return number;
+}
+
+template <typename Choice>
+Choice oneOf(const QString& name, const QString& value, const QList<std::pair<QString, Choice>>& choices)
+{
+    QStringList names;
+    for (const auto& [text, choice] : choices) {
+        if (value == text)
+            return choice;
+        names << text;
+    }
+    throw UsageError(QStringLiteral("%1: '%2' is not one of %3").arg(name, value, names.join(QLatin1Char('|'))));
+}
+
+// Options without a value set a flag; options with one get it parsed. The handler returns
+// false for an option it does not know.
+using OptionHandler = std::function<bool(const QString& name, const std::optional<QString>& inlineValue,
+                                         ArgumentCursor& cursor)>;
+
+void parseArguments(const QStringList& arguments, QString& source, bool& help, const OptionHandler& handler)
+{
+    ArgumentCursor cursor(arguments);
+    bool optionsEnded = false;
+    QStringList sources;
+    while (!cursor.atEnd()) {
+        const QString argument = cursor.take();
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            sources << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            help = true;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const std::optional<QString> inlineValue =
+            equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
+        if (!handler(name, inlineValue, cursor))
+            throw UsageError(QStringLiteral("unknown option '%1'").arg(argument));
+    }
+    if (help)
+        return;
+    if (sources.isEmpty())
+        throw UsageError(QStringLiteral("no SOURCE given"));
+    if (sources.size() > 1)
+        throw UsageError(QStringLiteral("one SOURCE only, not '%1'").arg(sources.join(QStringLiteral("', '"))));
+    if (sources.first().isEmpty())
+        throw UsageError(QStringLiteral("the SOURCE is an empty name"));
+    source = sources.first();
+}
+
+void noValue(const QString& name, const std::optional<QString>& inlineValue)
+{
+    if (inlineValue)
+        throw UsageError(QStringLiteral("%1 takes no value").arg(name));
+}
+
+bool tvStandardOption(const QString& name, const std::optional<QString>& inlineValue,
+                      std::optional<TvStandard>& tvStandard)
+{
+    const bool pal = name == QLatin1String("--pal");
+    if (!pal && name != QLatin1String("--ntsc"))
+        return false;
+    noValue(name, inlineValue);
+    const TvStandard chosen = pal ? TvStandard::Pal : TvStandard::Ntsc;
+    if (tvStandard && *tvStandard != chosen)
+        throw UsageError(QStringLiteral("--pal and --ntsc exclude each other"));
+    tvStandard = chosen;
+    return true;
+}
+
+bool convertOption(ConvertOptions& o, const QString& name, const std::optional<QString>& inlineValue,
+                   ArgumentCursor& cursor)
+{
+    const auto flag = [&](bool& value) {
+        noValue(name, inlineValue);
+        value = true;
+        return true;
+    };
+    const auto value = [&] { return cursor.valueOf(name, inlineValue); };
+    if (tvStandardOption(name, inlineValue, o.tvStandard))
+        return true;
+    if (name == QLatin1String("--output"))
+        o.output = value();
+    else if (name == QLatin1String("--dvd"))
+        o.dvdFolder = value();
+    else if (name == QLatin1String("--iso"))
+        return flag(o.iso);
+    else if (name == QLatin1String("--burn"))
+        return flag(o.burn);
+    else if (name == QLatin1String("--aspect"))
+        o.aspect = oneOf<AspectChoice>(name, value(),
+                                       {{QStringLiteral("4:3"), AspectChoice::Standard4x3},
+                                        {QStringLiteral("16:9"), AspectChoice::Wide16x9},
+                                        {QStringLiteral("auto"), AspectChoice::Auto}});
+    else if (name == QLatin1String("--video-bitrate"))
+        o.videoBitrate = positiveNumber(name, value(), 9800);
+    else if (name == QLatin1String("--fit"))
+        o.fit = oneOf<DiscTarget>(name, value(),
+                                  {{QStringLiteral("dvd5"), DiscTarget::SingleLayer},
+                                   {QStringLiteral("dvd9"), DiscTarget::DualLayer}});
+    else if (name == QLatin1String("--audio-bitrate"))
+        o.audioBitrate = positiveNumber(name, value(), 448);
+    else if (name == QLatin1String("--quality")) {
+        QList<std::pair<QString, Quality>> choices;
+        for (const QualityName& quality : QualityNames())
+            choices.append({quality.name, quality.quality});
+        o.quality = oneOf<Quality>(name, value(), choices);
+    } else if (name == QLatin1String("--threads"))
+        o.threads = positiveNumber(name, value(), 8);
+    else if (name == QLatin1String("--encoder"))
+        o.encoder = oneOf<QString>(name, value(),
+                                   {{QStringLiteral("ffmpeg"), QStringLiteral("ffmpeg")},
+                                    {QStringLiteral("mencoder"), QStringLiteral("mencoder")}});
+    else if (name == QLatin1String("--yes"))
+        return flag(o.yes);
+    else if (name == QLatin1String("--quiet"))
+        return flag(o.quiet);
+    else if (name == QLatin1String("--verbose"))
+        return flag(o.verbose);
+    else
+        return false;
+    return true;
+}
+
+bool probeOption(ProbeOptions& o, const QString& name, const std::optional<QString>& inlineValue, ArgumentCursor&)
+{
+    if (tvStandardOption(name, inlineValue, o.tvStandard))
+        return true;
+    if (name != QLatin1String("--json"))
+        return false;
+    noValue(name, inlineValue);
+    o.json = true;
+    return true;
+}
+
+} // namespace
+
+const QList<QualityName>& QualityNames()
+{
+    static const QList<QualityName> names{{QStringLiteral("fast"), Quality::Good},
+                                          {QStringLiteral("high"), Quality::VeryHigh},
+                                          {QStringLiteral("best"), Quality::VeryHigh}};
+    return names;
+}
+
+bool NamesCommand(const QStringList& arguments)
+{
+    return arguments.size() > 1 && (arguments[1] == kConvert || arguments[1] == kProbe);
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    CommandLine line;
+    line.command = arguments.value(1) == kProbe ? CommandWord::Probe : CommandWord::Convert;
+    try {
+        if (line.command == CommandWord::Probe) {
+            parseArguments(arguments, line.probe.source, line.help,
+                           [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
+                               return probeOption(line.probe, name, value, cursor);
+                           });
+            return line;
+        }
+        ConvertOptions& o = line.convert;
+        parseArguments(arguments, o.source, line.help,
+                       [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
+                           return convertOption(o, name, value, cursor);
+                       });
+        if (o.videoBitrate && o.fit)
+            throw UsageError(QStringLiteral("--video-bitrate and --fit exclude each other"));
+        if (o.quiet && o.verbose)
+            throw UsageError(QStringLiteral("--quiet and --verbose exclude each other"));
+        if (o.burn)
+            o.iso = true;
+    } catch (const UsageError& error) {
+        line.error = error.message;
+    }
+    return line;
+}
+
+QString CommandUsageText(CommandWord command)
+{
+    if (command == CommandWord::Probe)
+        return QStringLiteral(
+            "Usage: tamsel probe [--json] [--pal|--ntsc] [--] SOURCE\n"
+            "\n"
+            "Reads a video as the window does when it is picked: MediaInfo's report, the\n"
+            "recommended bitrates and aspect, the predicted image size and the scale.\n"
+            "\n"
+            "Options:\n"
+            "  --json        one JSON object instead of the report\n"
+            "  --pal, --ntsc the TV standard the size and the scale are told for (default PAL)\n"
+            "  -h, --help    show this text and exit\n");
+    return QStringLiteral(
+        "Usage: tamsel convert [OPTIONS] [--] SOURCE\n"
+        "\n"
+        "Turns a video into a DVD without a window: probe, encode, author and, when asked,\n"
+        "pack an image and hand it to the burner. Unless told otherwise it chooses what the\n"
+        "window chooses for the source.\n"
+        "\n"
+        "Options:\n"
+        "  --output FILE          the MPEG to encode (default: the name the window proposes,\n"
+        "                         the source's name with .mpg)\n"
+        "  --dvd DIR              author the DVD into DIR (default: DVD beside the output)\n"
+        "  --iso                  pack DIR/tamsel.iso and remove the DVD folder from DIR\n"
+        "  --burn                 also hand the image to the burner of burniso.txt (implies --iso)\n"
+        "  --pal, --ntsc          the TV standard (default PAL)\n"
+        "  --aspect 4:3|16:9|auto the aspect (default: the one recommended for the source)\n"
+        "  --video-bitrate K      the video bitrate in kbit/s, 1 to 9800 (default: the\n"
+        "                         recommended preset)\n"
+        "  --fit dvd5|dvd9        the largest video bitrate whose predicted image fits a\n"
+        "                         single-layer (dvd5) or dual-layer (dvd9) disc\n"
+        "  --audio-bitrate K      the AC-3 bitrate in kbit/s (default: recommended for the source)\n"
+        "  --quality fast|high|best\n"
+        "                         fast: good quality, fast encode (the default); high and best:\n"
+        "                         very high quality, slow encode (the window knows these two)\n"
+        "  --threads N            encoder threads, 1 to 8 (default: the machine's cores, at most 8)\n"
+        "  --encoder ffmpeg|mencoder\n"
+        "                         the encoder (default: as the window chooses it)\n"
+        "  --yes                  answer yes to the questions the window would ask\n"
+        "  --quiet                no progress, only errors\n"
+        "  --verbose              the tools' own output as well\n"
+        "  -h, --help             show this text and exit\n"
+        "\n"
+        "Exit status: 0 done; 1 a step failed; 2 usage error; 3 a question needs --yes;\n"
+        "130 / 143 ended by SIGINT / SIGTERM.\n");
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "conversion/DvdVideo.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The command line's words and options as a value. A command line that cannot be obeyed is
+// a value too: `error` says why, and the caller prints it with the usage text.
+
+enum class CommandWord { Convert, Probe };
+
+// The disc a title is fitted to with --fit.
+enum class DiscTarget { SingleLayer, DualLayer };
+
+// The qualities by the names the command line gives them; the window knows two, and "high"
+// and "best" both stand for its very high quality.
+struct QualityName {
+    QString name;
+    Quality quality;
+};
+const QList<QualityName>& QualityNames();
+
+struct ConvertOptions {
+    QString source;
+    std::optional<QString> output;    // --output: the MPEG
+    std::optional<QString> dvdFolder; // --dvd: where dvdauthor builds the DVD
+    bool iso = false;
+    bool burn = false; // implies iso
+    std::optional<TvStandard> tvStandard;
+    std::optional<AspectChoice> aspect;
+    std::optional<int> videoBitrate;
+    std::optional<DiscTarget> fit;
+    std::optional<int> audioBitrate;
+    std::optional<Quality> quality;
+    std::optional<int> threads;
+    std::optional<QString> encoder;
+    bool yes = false;
+    bool quiet = false;
+    bool verbose = false;
+};
+
+struct ProbeOptions {
+    QString source;
+    bool json = false;
+    std::optional<TvStandard> tvStandard;
+};
+
+struct CommandLine {
+    CommandWord command = CommandWord::Convert;
+    bool help = false;
+    ConvertOptions convert;
+    ProbeOptions probe;
+    // Why the command line cannot be obeyed; empty when it can.
+    QString error;
+};
+
+// Whether arguments[1] names a command: then the command line runs instead of the window.
+bool NamesCommand(const QStringList& arguments);
+
+// arguments[0] is the program, arguments[1] the command word. Options come as "--name VALUE"
+// or "--name=VALUE"; "--" ends them, so that a source whose name begins with "-" can be named.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// What `tamsel COMMAND --help` prints, and what follows a usage error.
+QString CommandUsageText(CommandWord command);

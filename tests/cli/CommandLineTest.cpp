@@ -1,0 +1,141 @@
+#include "cli/CommandLine.h"
+
+#include "QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CommandLine parse(const QStringList& words)
+{
+    return ParseCommandLine(QStringList{QStringLiteral("tamsel")} + words);
+}
+
+struct ErrorRow {
+    QStringList words;
+    const char* errorPart;
+};
+
+void PrintTo(const ErrorRow& row, std::ostream* out)
+{
+    *out << row.words.join(' ').toStdString();
+}
+
+class UsageErrors : public ::testing::TestWithParam<ErrorRow> {};
+
+TEST_P(UsageErrors, AreDataWithTheirReason)
+{
+    const CommandLine line = parse(GetParam().words);
+    EXPECT_TRUE(line.error.contains(QString::fromUtf8(GetParam().errorPart))) << line.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UsageErrors,
+    ::testing::Values(ErrorRow{{"convert"}, "no SOURCE"}, ErrorRow{{"convert", "a.avi", "b.avi"}, "one SOURCE only"},
+                      ErrorRow{{"convert", "--bogus", "a.avi"}, "unknown option '--bogus'"},
+                      ErrorRow{{"convert", "-o", "a.avi"}, "unknown option '-o'"},
+                      ErrorRow{{"convert", "a.avi", "--output"}, "--output needs a value"},
+                      ErrorRow{{"convert", "a.avi", "--aspect", "5:4"}, "'5:4' is not one of 4:3|16:9|auto"},
+                      ErrorRow{{"convert", "a.avi", "--quality=slow"}, "is not one of fast|high|best"},
+                      ErrorRow{{"convert", "a.avi", "--fit", "dvd10"}, "is not one of dvd5|dvd9"},
+                      ErrorRow{{"convert", "a.avi", "--video-bitrate", "0"}, "from 1 to 9800"},
+                      ErrorRow{{"convert", "a.avi", "--video-bitrate", "12k"}, "'12k' is not a whole number"},
+                      ErrorRow{{"convert", "a.avi", "--threads", "9"}, "from 1 to 8"},
+                      ErrorRow{{"convert", "a.avi", "--audio-bitrate", "-5"}, "from 1 to 448"},
+                      ErrorRow{{"convert", "a.avi", "--encoder", "x264"}, "is not one of ffmpeg|mencoder"},
+                      ErrorRow{{"convert", "a.avi", "--iso=yes"}, "--iso takes no value"},
+                      ErrorRow{{"convert", "a.avi", "--pal", "--ntsc"}, "exclude each other"},
+                      ErrorRow{{"convert", "a.avi", "--fit", "dvd5", "--video-bitrate", "4000"}, "exclude each other"},
+                      ErrorRow{{"convert", "a.avi", "--quiet", "--verbose"}, "exclude each other"},
+                      ErrorRow{{"probe"}, "no SOURCE"},
+                      ErrorRow{{"probe", "a.avi", "--iso"}, "unknown option '--iso'"}));
+
+TEST(CommandLine, EveryConvertOptionBecomesItsValue)
+{
+    const CommandLine line = parse({"convert", "--output", "out.mpg", "--dvd=disc", "--burn", "--ntsc", "--aspect",
+                                    "16:9", "--fit", "dvd9", "--audio-bitrate", "224", "--quality", "best",
+                                    "--threads=3", "--encoder", "mencoder", "--yes", "--verbose", "film.mkv"});
+    ASSERT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    EXPECT_EQ(line.command, CommandWord::Convert);
+    const ConvertOptions& o = line.convert;
+    EXPECT_EQ(o.source, "film.mkv");
+    EXPECT_EQ(o.output, QString("out.mpg"));
+    EXPECT_EQ(o.dvdFolder, QString("disc"));
+    EXPECT_TRUE(o.burn);
+    EXPECT_TRUE(o.iso); // burning needs the image
+    EXPECT_EQ(o.tvStandard, TvStandard::Ntsc);
+    EXPECT_EQ(o.aspect, AspectChoice::Wide16x9);
+    EXPECT_EQ(o.fit, DiscTarget::DualLayer);
+    EXPECT_FALSE(o.videoBitrate);
+    EXPECT_EQ(o.audioBitrate, 224);
+    EXPECT_EQ(o.quality, Quality::VeryHigh);
+    EXPECT_EQ(o.threads, 3);
+    EXPECT_EQ(o.encoder, QString("mencoder"));
+    EXPECT_TRUE(o.yes);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.quiet);
+}
+
+TEST(CommandLine, WithoutOptionsEverythingIsLeftToTheWindowsChoices)
+{
+    const CommandLine line = parse({"convert", "film.mkv"});
+    ASSERT_TRUE(line.error.isEmpty());
+    const ConvertOptions& o = line.convert;
+    EXPECT_FALSE(o.output || o.dvdFolder || o.tvStandard || o.aspect || o.videoBitrate || o.fit || o.audioBitrate
+                 || o.quality || o.threads || o.encoder);
+    EXPECT_FALSE(o.iso || o.burn || o.yes || o.quiet || o.verbose);
+}
+
+TEST(CommandLine, QualityNamesMapToTheWindowsTwoQualities)
+{
+    EXPECT_EQ(parse({"convert", "a", "--quality", "fast"}).convert.quality, Quality::Good);
+    EXPECT_EQ(parse({"convert", "a", "--quality", "high"}).convert.quality, Quality::VeryHigh);
+    EXPECT_EQ(parse({"convert", "a", "--quality", "best"}).convert.quality, Quality::VeryHigh);
+}
+
+TEST(CommandLine, ANameThatLooksLikeAnOptionIsASourceAfterTheEndOfOptions)
+{
+    const CommandLine line = parse({"convert", "--yes", "--", "--help.avi"});
+    ASSERT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    EXPECT_FALSE(line.help);
+    EXPECT_EQ(line.convert.source, "--help.avi");
+    EXPECT_EQ(parse({"convert", "--output", "-x.mpg", "a.avi"}).convert.output, QString("-x.mpg"));
+}
+
+TEST(CommandLine, HelpWinsOverAMissingSource)
+{
+    const CommandLine line = parse({"probe", "--help"});
+    EXPECT_TRUE(line.error.isEmpty());
+    EXPECT_TRUE(line.help);
+    EXPECT_EQ(line.command, CommandWord::Probe);
+    EXPECT_TRUE(CommandUsageText(CommandWord::Probe).startsWith("Usage: tamsel probe"));
+}
+
+TEST(CommandLine, ProbeTakesJsonAndATvStandard)
+{
+    const CommandLine line = parse({"probe", "--json", "--ntsc", "clip.mp4"});
+    ASSERT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    EXPECT_TRUE(line.probe.json);
+    EXPECT_EQ(line.probe.tvStandard, TvStandard::Ntsc);
+    EXPECT_EQ(line.probe.source, "clip.mp4");
+}
+
+TEST(CommandLine, OnlyACommandWordInFirstPlaceRunsTheCommandLine)
+{
+    EXPECT_TRUE(NamesCommand({"tamsel", "convert"}));
+    EXPECT_TRUE(NamesCommand({"tamsel", "probe", "x"}));
+    EXPECT_FALSE(NamesCommand({"tamsel"}));
+    EXPECT_FALSE(NamesCommand({"tamsel", "--encoder=ffmpeg", "convert"}));
+    EXPECT_FALSE(NamesCommand({"tamsel", "--help"}));
+}
+
+TEST(CommandLine, UsageTellsEveryOption)
+{
+    const QString usage = CommandUsageText(CommandWord::Convert);
+    for (const char* option : {"--output", "--dvd", "--iso", "--burn", "--pal", "--ntsc", "--aspect", "--video-bitrate",
+                               "--fit", "--audio-bitrate", "--quality", "--threads", "--encoder", "--yes", "--quiet",
+                               "--verbose", "--help"})
+        EXPECT_TRUE(usage.contains(QString::fromLatin1(option))) << option;
+}
+
+} // namespace
