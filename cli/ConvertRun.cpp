@@ -154,6 +154,11 @@ void ConvertRun::onEncodeLine(const QString& line, bool whole)
         stepLog_ << line;
         console_.toolLine(line);
     }
+    showProgressOf(line);
+}
+
+void ConvertRun::showProgressOf(const QString& line)
+{
     std::optional<int> percent;
     try {
         percent = progress_->percentFor(line);
@@ -248,12 +253,7 @@ void ConvertRun::onToolOutput(const QString& text, bool startsOnNewLine)
         stepLog_ << text;
     if (startsOnNewLine)
         console_.toolLine(text);
-    std::optional<int> percent;
-    try {
-        percent = progress_->percentFor(text);
-    } catch (const std::exception&) {
-    }
-    console_.progress(percent);
+    showProgressOf(text);
 }
 
 void ConvertRun::onAuthorEnded(quint32 exitCode)

@@ -52,6 +52,8 @@ private:
     void startImage();
     void onImageEnded(quint32 exitCode);
     void onToolOutput(const QString& text, bool startsOnNewLine);
+    // The progress the running step's line shows, or the clock alone.
+    void showProgressOf(const QString& line);
     // Starts a step's tool through the authoring runner.
     void runTool(Step step, const QString& stepName, const ToolCommand& command,
                  std::unique_ptr<ProgressReader> progress);
