@@ -1,13 +1,13 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandLineMain.h"
 #include "conversion/EncoderChoice.h"
-#include "windows/MainWindow.h"
 #include "platform/AppError.h"
-#include "windows/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
-#include "windows/SystemShutdown.h"
 #include "platform/TerminationSignals.h"
+#include "windows/Dialogs.h"
+#include "windows/MainWindow.h"
+#include "windows/SystemShutdown.h"
 
 #include "BuildInfo.h"
 

@@ -5,11 +5,11 @@
 
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
-#include "windows/ChoiceIndexes.h"
-#include "windows/MainWindow.h"
-#include "windows/Dialogs.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramStarter.h"
+#include "windows/ChoiceIndexes.h"
+#include "windows/Dialogs.h"
+#include "windows/MainWindow.h"
 #include "windows/SystemShutdown.h"
 
 #include <QApplication>

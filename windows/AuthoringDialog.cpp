@@ -4,12 +4,12 @@
 #include "authoring/FileSizeLabel.h"
 #include "platform/AppError.h"
 #include "platform/ConsoleRunner.h"
+#include "platform/ProgramFolder.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
 #include "windows/Dialogs.h"
 #include "windows/HandlerGuard.h"
 #include "windows/MemoLines.h"
-#include "platform/ProgramFolder.h"
 #include "windows/WindowLook.h"
 #include "ui_AuthoringDialog.h"
 

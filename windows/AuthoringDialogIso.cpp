@@ -5,8 +5,8 @@
 #include "authoring/ImageSizeReport.h"
 #include "authoring/VolumeName.h"
 #include "platform/ConsoleRunner.h"
-#include "windows/MemoLines.h"
 #include "platform/ProgramFolder.h"
+#include "windows/MemoLines.h"
 #include "ui_AuthoringDialog.h"
 
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "windows/AuthoringDialog.h"
 
-#include "windows/ChoiceIndexes.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringPaths.h"
 #include "authoring/AuthoringSteps.h"
@@ -8,6 +7,7 @@
 #include "authoring/TargetBeforeRun.h"
 #include "authoring/VobCheck.h"
 #include "platform/ConsoleRunner.h"
+#include "windows/ChoiceIndexes.h"
 #include "windows/Dialogs.h"
 #include "ui_AuthoringDialog.h"
 

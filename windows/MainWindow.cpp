@@ -1,9 +1,9 @@
 #include "windows/MainWindow.h"
 
+#include "platform/LineRunner.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
 #include "windows/Dialogs.h"
-#include "platform/LineRunner.h"
 #include "windows/HandlerGuard.h"
 #include "windows/MemoLines.h"
 #include "windows/SpinEdit.h"

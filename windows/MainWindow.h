@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/EncodeSettings.h"
 #include "conversion/EncoderBackend.h"
+#include "conversion/EncodeSettings.h"
 #include "conversion/PlayTime.h"
 #include "platform/LineSplitter.h"
 #include "windows/PlatformServices.h"

@@ -1,14 +1,14 @@
 #include "windows/MainWindow.h"
 
-#include "windows/ChoiceIndexes.h"
 #include "conversion/ConversionQuestions.h"
 #include "conversion/EncoderResult.h"
 #include "conversion/OutputName.h"
 #include "conversion/SameFile.h"
 #include "conversion/SizeForecast.h"
-#include "windows/Dialogs.h"
 #include "platform/LineRunner.h"
 #include "platform/StrictNumbers.h"
+#include "windows/ChoiceIndexes.h"
+#include "windows/Dialogs.h"
 #include "windows/SystemShutdown.h"
 #include "ui_MainWindow.h"
 

@@ -1,7 +1,7 @@
 #include "windows/MainWindow.h"
 
-#include "windows/ChoiceIndexes.h"
 #include "conversion/ScaleGeometry.h"
+#include "windows/ChoiceIndexes.h"
 #include "ui_MainWindow.h"
 
 void MainWindow::onAspectChosen()

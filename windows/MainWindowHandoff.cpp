@@ -1,8 +1,8 @@
 #include "windows/MainWindow.h"
 
 #include "authoring/HandoffValues.h"
-#include "windows/AuthoringDialog.h"
 #include "platform/LineRunner.h"
+#include "windows/AuthoringDialog.h"
 
 void MainWindow::openAuthoringOnDemand()
 {

@@ -3,11 +3,11 @@
 #include "conversion/EncoderResult.h"
 #include "conversion/PreviewFile.h"
 #include "platform/AssociatedProgram.h"
-#include "windows/Dialogs.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StrictNumbers.h"
+#include "windows/Dialogs.h"
 #include "ui_MainWindow.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "authoring/AuthoringPaths.h"
-#include "authoring/BurnSettings.h"
 #include "authoring/BurnerArguments.h"
+#include "authoring/BurnSettings.h"
 #include "authoring/ShellWords.h"
 #include "platform/AppError.h"
 
-#include "TestFiles.h"
 #include "ScopedVariable.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>

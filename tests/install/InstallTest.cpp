@@ -1,8 +1,8 @@
 #include "mediainfo/MediaInfoDll.h"
 
 #include "BuildInfo.h"
-#include "TestClips.h"
 #include "ScopedVariable.h"
+#include "TestClips.h"
 
 #include <QDir>
 #include <QFile>

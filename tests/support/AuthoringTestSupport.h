@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FakeDialogs.h"
-#include "TestClips.h"
-#include "TestFiles.h"
 #include "conversion/FfmpegBackend.h"
 #include "windows/MainWindow.h"
 #include "windows/PlatformServices.h"
+#include "FakeDialogs.h"
+#include "TestClips.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/Dialogs.h"
 #include "platform/ProgramStarter.h"
+#include "windows/Dialogs.h"
 #include "windows/SystemShutdown.h"
 #include "QtPrinting.h"
 

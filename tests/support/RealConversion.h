@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/LineRunner.h"
+#include "windows/ChoiceIndexes.h"
 #include "MainWindowHarness.h"
 #include "ModalCloser.h"
 #include "TestClips.h"
-#include "platform/LineRunner.h"
-#include "windows/ChoiceIndexes.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

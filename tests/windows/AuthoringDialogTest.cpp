@@ -4,9 +4,9 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/ImageSizeReport.h"
 #include "authoring/ProjectFile.h"
-#include "windows/AuthoringDialog.h"
 #include "platform/ConsoleRunner.h"
 #include "platform/ProgramStarter.h"
+#include "windows/AuthoringDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "AuthoringTestSupport.h"
 #include "authoring/ImageSizeReport.h"
+#include "AuthoringTestSupport.h"
 #include "FakeDialogs.h"
 
-#include "windows/AuthoringDialog.h"
 #include "platform/ProgramStarter.h"
+#include "windows/AuthoringDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

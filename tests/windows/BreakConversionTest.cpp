@@ -1,8 +1,8 @@
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
 
-#include "RealConversion.h"
 #include "platform/LineRunner.h"
+#include "RealConversion.h"
 
 #include <gtest/gtest.h>
 

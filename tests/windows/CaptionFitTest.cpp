@@ -1,6 +1,6 @@
 // Every caption of both windows must be readable in full at the controls' fixed places and sizes.
-#include "MainWindowHarness.h"
 #include "windows/AuthoringDialog.h"
+#include "MainWindowHarness.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
+#include "platform/LineRunner.h"
 #include "MainWindowHarness.h"
 #include "ModalCloser.h"
-#include "platform/LineRunner.h"
 #include "TestClips.h"
 
 #include <QApplication>

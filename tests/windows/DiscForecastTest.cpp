@@ -1,9 +1,9 @@
 // The disc said before encoding: the predicted size after the probe and at "Start convert",
 // the question before a title that does not fit, and a real image against the line shown.
 
+#include "windows/ChoiceIndexes.h"
 #include "AuthoringTestSupport.h"
 #include "MainWindowHarness.h"
-#include "windows/ChoiceIndexes.h"
 
 #include "authoring/AuthoringCommands.h"
 #include "conversion/DiscSizeModel.h"

@@ -1,7 +1,7 @@
 #include "conversion/FfmpegBackend.h"
 
-#include "RealConversion.h"
 #include "platform/LineRunner.h"
+#include "RealConversion.h"
 
 #include <QCheckBox>
 

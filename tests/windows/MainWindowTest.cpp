@@ -1,5 +1,5 @@
-#include "MainWindowHarness.h"
 #include "windows/SpinEdit.h"
+#include "MainWindowHarness.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "RealConversion.h"
 #include "platform/LineRunner.h"
+#include "RealConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "conversion/FfmpegBackend.h"
 #include "conversion/MencoderBackend.h"
 #include "conversion/PreviewFile.h"
-#include "windows/ChoiceIndexes.h"
-#include "windows/MainWindow.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramStarter.h"
+#include "windows/ChoiceIndexes.h"
+#include "windows/MainWindow.h"
 #include "windows/SpinEdit.h"
 #include "MainWindowHarness.h"
-#include "TestClips.h"
 #include "ScopedVariable.h"
+#include "TestClips.h"
 #include "XdgTestTree.h"
 
 #include <QComboBox>

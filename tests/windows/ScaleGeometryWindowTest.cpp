@@ -1,6 +1,6 @@
 // The geometry as the main window's lists drive it.
-#include "MainWindowHarness.h"
 #include "windows/ChoiceIndexes.h"
+#include "MainWindowHarness.h"
 
 #include <QComboBox>
 #include <QLineEdit>
