@@ -20,17 +20,12 @@ ProjectValues TitleProject(const QString& source, const QString& target, const Q
     values.target = target;
     values.tvStandard = tvStandardName;
     values.aspect = aspectName;
-    values.widescreen = aspectName == DvdAspectName(DvdAspect::Wide16x9);
+    values.widescreen = aspectName == NameOf(DvdAspect::Wide16x9);
     values.pictureSize = pictureSize;
     values.language = language;
     values.source = source;
     values.chapters = ChapterMarks(playTimeMilliseconds);
     return values;
-}
-
-QString DvdAspectName(DvdAspect aspect)
-{
-    return aspect == DvdAspect::Wide16x9 ? QStringLiteral("16:9") : QStringLiteral("4:3");
 }
 
 QProcessEnvironment DvdauthorEnvironment(const QString& tvStandardName)

@@ -32,9 +32,6 @@ ProjectValues TitleProject(const QString& source, const QString& target, const Q
                            const QString& aspectName, const QString& pictureSize, const QString& language,
                            std::optional<qint64> playTimeMilliseconds);
 
-// The aspect as the dialog lists it: "4:3" / "16:9".
-QString DvdAspectName(DvdAspect aspect);
-
 // dvdauthor's environment: it refuses a project whose video manager names no TV standard unless
 // told one in VIDEO_FORMAT.
 QProcessEnvironment DvdauthorEnvironment(const QString& tvStandardName);

@@ -206,7 +206,7 @@ void ConvertRun::startAuthor()
     const QString projectFile = projectFolder_->filePath(kProjectFileName);
     const QString tvStandard = NameOf(s.tvStandard);
     const ProjectValues values =
-        TitleProject(s.outputFile, plan_.dvdFolder, tvStandard, DvdAspectName(s.concreteAspect()),
+        TitleProject(s.outputFile, plan_.dvdFolder, tvStandard, NameOf(s.concreteAspect()),
                      FrameOf(s.tvStandard).pictureSize(), kDefaultDiscLanguage, vob.playTimeMilliseconds());
     try {
         if (!projectFolder_->isValid())

@@ -36,6 +36,12 @@ inline DvdFrame FrameOf(TvStandard standard)
     return {720, 576, QStringLiteral("25"), 25.0L, 15};
 }
 
+// "4:3" / "16:9": the names the authoring dialog lists and the project file writes.
+inline QString NameOf(DvdAspect aspect)
+{
+    return aspect == DvdAspect::Wide16x9 ? QStringLiteral("16:9") : QStringLiteral("4:3");
+}
+
 // "PAL" / "NTSC": the names the windows list and dvdauthor's VIDEO_FORMAT takes.
 inline QString NameOf(TvStandard standard)
 {

@@ -66,7 +66,7 @@ TEST(ConversionQuestions, ALowBitrateIsDoubtedByQuality)
 TEST(AuthoringSteps, TheTitleProjectTakesTheListsNames)
 {
     const ProjectValues wide =
-        TitleProject("/v/a.mpg", "/v/DVD", "NTSC", DvdAspectName(DvdAspect::Wide16x9), "720x480", "de", 11 * 60 * 1000);
+        TitleProject("/v/a.mpg", "/v/DVD", "NTSC", NameOf(DvdAspect::Wide16x9), "720x480", "de", 11 * 60 * 1000);
     EXPECT_EQ(wide.source, "/v/a.mpg");
     EXPECT_EQ(wide.target, "/v/DVD");
     EXPECT_EQ(wide.tvStandard, "NTSC");
@@ -75,7 +75,7 @@ TEST(AuthoringSteps, TheTitleProjectTakesTheListsNames)
     EXPECT_EQ(wide.pictureSize, "720x480");
     EXPECT_EQ(wide.language, "de");
     EXPECT_EQ(wide.chapters, "00:00:00.00,00:05:00.00,00:10:00.00");
-    const ProjectValues standard = TitleProject("a", "b", "PAL", DvdAspectName(DvdAspect::Standard4x3), "720x576", "en",
+    const ProjectValues standard = TitleProject("a", "b", "PAL", NameOf(DvdAspect::Standard4x3), "720x576", "en",
                                                 std::nullopt);
     EXPECT_EQ(standard.aspect, "4:3");
     EXPECT_FALSE(standard.widescreen);
