@@ -27,7 +27,7 @@ ConsoleRunner::ConsoleRunner(QObject* parent) : QObject(parent) {}
 
 ConsoleRunner::~ConsoleRunner()
 {
-    Stop();
+    stop();
 }
 
 void ConsoleRunner::setCommand(const QString& program, const QStringList& arguments)
@@ -96,7 +96,7 @@ void ConsoleRunner::finishChild(Child* child, quint32 exitCode)
     emit ended(exitCode);
 }
 
-void ConsoleRunner::Stop()
+void ConsoleRunner::stop()
 {
     if (!child_)
         return;

@@ -32,7 +32,7 @@ public:
     // The running child's process id, 0 when none runs.
     qint64 processId() const;
     // Ends the running child and what it started, without reporting anything more.
-    void Stop();
+    void stop();
 
 signals:
     void textRead(const QString& text, bool startsOnNewLine);

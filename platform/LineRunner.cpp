@@ -22,7 +22,7 @@ LineRunner::LineRunner(QObject* parent) : QObject(parent)
 
 LineRunner::~LineRunner()
 {
-    Stop();
+    stop();
 }
 
 void LineRunner::setCommand(const QString& program, const QStringList& arguments)
@@ -39,7 +39,7 @@ bool LineRunner::isRunning() const
 void LineRunner::start()
 {
     if (run_) {
-        Stop();
+        stop();
         emit ended(StillActive, QString());
     }
 
@@ -71,13 +71,13 @@ void LineRunner::finishRun(Run* run, quint32 exitCode, const QString& notStarted
     emit ended(exitCode, notStartedReason);
 }
 
-void LineRunner::Interrupt()
+void LineRunner::interrupt()
 {
     if (run_)
         run_->process.signalGroup(SIGINT);
 }
 
-void LineRunner::Stop()
+void LineRunner::stop()
 {
     if (!run_)
         return;

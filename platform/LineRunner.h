@@ -33,9 +33,9 @@ public:
 
     bool isRunning() const;
     // Ctrl+C for the child's whole process group, as its terminal would send it.
-    void Interrupt();
+    void interrupt();
     // Ends the child and its group at once, without reporting anything more.
-    void Stop();
+    void stop();
     // Waits until the child has gone; false on time-out.
     bool waitForEnd(int milliseconds);
 

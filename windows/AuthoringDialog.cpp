@@ -44,8 +44,8 @@ AuthoringDialog::AuthoringDialog(PlatformServices services, QWidget* parent)
 
 AuthoringDialog::~AuthoringDialog()
 {
-    dvdauthorRunner_->Stop();
-    isoRunner_->Stop();
+    dvdauthorRunner_->stop();
+    isoRunner_->stop();
 }
 
 template <typename Handler>
@@ -108,8 +108,8 @@ void AuthoringDialog::keyPressEvent(QKeyEvent* event)
 void AuthoringDialog::done(int result)
 {
     // A run that outlives its dialog could hand nothing on: end it, and handle nothing more of it.
-    dvdauthorRunner_->Stop();
-    isoRunner_->Stop();
+    dvdauthorRunner_->stop();
+    isoRunner_->stop();
     QDialog::done(result);
 }
 

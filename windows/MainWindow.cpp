@@ -104,8 +104,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // No encoder outlives the window, and an ended preview starts no player.
-    conversionRunner_->Stop();
-    previewRunner_->Stop();
+    conversionRunner_->stop();
+    previewRunner_->stop();
     QWidget::closeEvent(event);
 }
 

@@ -107,5 +107,5 @@ void MainWindow::onConversionEnded(quint32 exitCode)
 
 void MainWindow::breakConversion()
 {
-    conversionRunner_->Interrupt();
+    conversionRunner_->interrupt();
 }

@@ -28,7 +28,7 @@ void MainWindow::startPreview()
 
     // The earlier preview encoder is ended and gone before the new one writes the same
     // file; an ended run asks for no playback.
-    previewRunner_->Stop();
+    previewRunner_->stop();
     // What an earlier preview left must not be played should this encode write nothing.
     QFile::remove(previewFile_);
     previewRunner_->setCommand(command.program, command.arguments);

@@ -129,7 +129,7 @@ TEST(ConsoleRunner, RefusesASecondStartWhileRunning)
     } catch (const AppError& error) {
         EXPECT_EQ(error.message(), "Cannot perform this operation when process is running");
     }
-    runner.Stop();
+    runner.stop();
     QCoreApplication::processEvents();
     EXPECT_FALSE(runner.isRunning());
     EXPECT_EQ(recorder.ends(), 0);

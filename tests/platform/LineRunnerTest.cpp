@@ -102,7 +102,7 @@ TEST(LineRunner, InterruptReachesTheWholeProcessGroup)
     probe.run("sh -c 'echo $$; exec sleep 30' | cat");
     ASSERT_TRUE(WaitUntil([&] { return !probe.lines.isEmpty(); }, 5000));
     const qint64 grandchild = probe.lines.first().mid(2).toLongLong();
-    probe.runner.Interrupt();
+    probe.runner.interrupt();
     ASSERT_TRUE(probe.waitForEnds(1, 2000));
     EXPECT_TRUE(WaitUntil([&] { return !processAlive(grandchild); }, 2000));
 }
@@ -113,7 +113,7 @@ TEST(LineRunner, StopLeavesNoProcessBehindAndReportsNothing)
     probe.run("sleep 30 & echo $!; wait");
     ASSERT_TRUE(WaitUntil([&] { return !probe.lines.isEmpty(); }, 5000));
     const qint64 grandchild = probe.lines.first().mid(2).toLongLong();
-    probe.runner.Stop();
+    probe.runner.stop();
     EXPECT_FALSE(probe.runner.isRunning());
     EXPECT_TRUE(WaitUntil([&] { return !processAlive(grandchild); }, 2000));
     QCoreApplication::processEvents();

@@ -162,7 +162,7 @@ TEST_F(ConversionRun, GaugeClampsAndIgnoresWhatIsNoPercentage)
         EXPECT_EQ(gauge()->value(), gaugeAfter) << line.toStdString();
         EXPECT_EQ(memoLines().last(), line);
     }
-    h->form.conversionRunner().Stop();
+    h->form.conversionRunner().stop();
 }
 
 TEST_F(ConversionRun, CompletionWritesTheExitCodeUnsigned)
@@ -361,7 +361,7 @@ TEST_F(ConversionRun, DoubleClickOnTheMemoWhileConvertingOpensNoDialog)
               "The conversion is still running; the DVD authoring can be opened when it has ended.");
     EXPECT_TRUE(breakButton()->isVisible());
 
-    h->form.conversionRunner().Stop();
+    h->form.conversionRunner().stop();
     QTest::mouseDClick(h->find<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
     EXPECT_EQ(closer.closed(), 1) << "with no conversion running the dialog opens";
 }
