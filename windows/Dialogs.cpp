@@ -1,8 +1,9 @@
 #include "windows/Dialogs.h"
 
+#include "windows/MessageBox.h"
+
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace {
 
@@ -26,13 +27,13 @@ QString applicationCaption(const QString& caption)
 
 void QtDialogs::showMessage(QWidget* owner, const QString& caption, const QString& text, Icon icon)
 {
-    QMessageBox box(toQt(icon), applicationCaption(caption), text, QMessageBox::Ok, owner);
+    MessageBox box(toQt(icon), applicationCaption(caption), text, QMessageBox::Ok, owner);
     box.exec();
 }
 
 bool QtDialogs::askYesNo(QWidget* owner, const QString& caption, const QString& text, Icon icon)
 {
-    QMessageBox box(toQt(icon), applicationCaption(caption), text, QMessageBox::Yes | QMessageBox::No, owner);
+    MessageBox box(toQt(icon), applicationCaption(caption), text, QMessageBox::Yes | QMessageBox::No, owner);
     return box.exec() == QMessageBox::Yes;
 }
 
