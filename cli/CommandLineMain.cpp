@@ -52,7 +52,7 @@ int runConvert(const ConvertOptions& options)
                                                      : Console::Detail::Normal;
     Console console(detail, ::isatty(STDERR_FILENO) == 1);
     // A signal ends the running tool's group and then the event loop, with 128 plus its number.
-    HandleTerminationSignals();
+    HandleTerminationSignals(IgnoredInterrupt::Handled);
     ConvertRun run(options, console, ExecutableFolder());
     QObject::connect(&run, &ConvertRun::finished, QCoreApplication::instance(),
                      [](int exitCode) { QCoreApplication::exit(exitCode); });

@@ -41,7 +41,7 @@ void endChildrenAndQuit(QSocketNotifier* notifier)
 
 } // namespace
 
-void HandleTerminationSignals()
+void HandleTerminationSignals(IgnoredInterrupt ignoredInterrupt)
 {
     if (wakePipe[0] >= 0)
         return;
@@ -55,7 +55,8 @@ void HandleTerminationSignals()
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction previous {};
         ::sigaction(signalNumber, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN)
+        const bool handledAnyway = signalNumber == SIGINT && ignoredInterrupt == IgnoredInterrupt::Handled;
+        if (previous.sa_handler == SIG_IGN && !handledAnyway)
             continue;
         struct sigaction action {};
         action.sa_handler = onTerminationSignal;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // The built program run as a script runs it: no display, standard error on a pipe.
@@ -29,8 +30,10 @@ QString ProgramPath()
 // One run of `tamsel`, ended when the test leaves however it leaves.
 class TamselRun {
 public:
-    // pathFirst: a folder searched for the tools before PATH.
-    TamselRun(const QStringList& arguments, const QString& configHome, const QString& pathFirst = QString())
+    // pathFirst: a folder searched for the tools before PATH. interruptIgnored: started as a
+    // script starts a background job, with SIGINT ignored.
+    TamselRun(const QStringList& arguments, const QString& configHome, const QString& pathFirst = QString(),
+              bool interruptIgnored = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!pathFirst.isEmpty())
@@ -41,9 +44,11 @@ public:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
         process_.setProcessEnvironment(environment);
         // As from a terminal: the signals the tests send have their default action at the start.
-        process_.setChildProcessModifier([] {
+        process_.setChildProcessModifier([interruptIgnored] {
             for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
                 ::signal(signalNumber, SIG_DFL);
+            if (interruptIgnored)
+                ::signal(SIGINT, SIG_IGN);
         });
         process_.start(ProgramPath(), arguments, QIODevice::ReadOnly);
     }
@@ -176,14 +181,21 @@ TEST_F(CommandLineRun, ConvertsAClipIntoAnImageThatPlayersReadAndHandsItToTheBur
 struct SignalRow {
     int signalNumber;
     int exitCode;
+    bool interruptIgnoredAtStart = false;
 };
+
+void PrintTo(const SignalRow& row, std::ostream* out)
+{
+    *out << strsignal(row.signalNumber) << (row.interruptIgnoredAtStart ? " when started with SIGINT ignored" : "");
+}
 
 class Interruption : public CommandLineRun, public ::testing::WithParamInterface<SignalRow> {};
 
 TEST_P(Interruption, EndsTheEncoderAndLeavesNoPartialFile)
 {
     const QString source = clip("long.mp4");
-    TamselRun run({"convert", "--quality", "high", "--threads", "1", "--iso", source}, configHome());
+    TamselRun run({"convert", "--quality", "high", "--threads", "1", "--iso", source}, configHome(), QString(),
+                  GetParam().interruptIgnoredAtStart);
     ASSERT_TRUE(run.waitForErrorLine(QRegularExpression("^encode ([1-9]|[1-8][0-9])%"))) << run.transcript();
     EXPECT_TRUE(QFileInfo::exists(path("long.mpg")));
     EXPECT_EQ(ProcessesMentioning(path("long.mpg")), 1); // the encoder writing it
@@ -200,7 +212,9 @@ TEST_P(Interruption, EndsTheEncoderAndLeavesNoPartialFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLineRun, Interruption,
-                         ::testing::Values(SignalRow{SIGINT, 130}, SignalRow{SIGTERM, 143}));
+                         ::testing::Values(SignalRow{SIGINT, 130}, SignalRow{SIGTERM, 143},
+                                           // a script's background job, stopped with kill -INT
+                                           SignalRow{SIGINT, 130, true}));
 
 // A tool of a later step that makes part of its output, tells some progress and then waits for
 // the signal; its sleep is a child of its own, which must go with its process group.
