@@ -64,13 +64,12 @@ void expectProgramAnswersWithoutDisplay(const QString& program)
     EXPECT_TRUE(output.contains("--version")) << output.toStdString();
     // The command line needs no window system either.
     QTemporaryDir work;
-    ClipSpec spec;
-    spec.seconds = 1;
-    const QString clip = MakeClip(work.filePath("clip.mp4"), spec);
+    const ClipSpec oneSecond{.seconds = 1};
+    const QString clip = MakeClip(work.filePath("clip.mp4"), oneSecond);
     ASSERT_EQ(RunProgram(program, {"probe", "--json", clip}, &output), 0) << output.toStdString();
     const QJsonObject probe = QJsonDocument::fromJson(output.toUtf8()).object();
-    EXPECT_EQ(probe["width"].toInt(), spec.width) << output.toStdString();
-    EXPECT_EQ(probe["height"].toInt(), spec.height) << output.toStdString();
+    EXPECT_EQ(probe["width"].toInt(), oneSecond.width) << output.toStdString();
+    EXPECT_EQ(probe["height"].toInt(), oneSecond.height) << output.toStdString();
 }
 
 // The names of the packages that hold a file matching the pattern, as dpkg -S finds them.
