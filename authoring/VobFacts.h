@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediainfo/MediaInfoDll.h"
+#include "mediainfo/MediaInfoSource.h"
 
 #include <QList>
 #include <QString>
@@ -34,4 +34,5 @@ struct VobFacts {
 };
 
 // MediaInfo's answers on the file.
+VobFacts ReadVobFacts(MediaInfoSource& info, const QString& file);
 VobFacts ReadVobFacts(const QString& file, MediaInfoDll::Library& library = MediaInfoDll::DefaultLibrary());

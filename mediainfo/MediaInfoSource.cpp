@@ -21,3 +21,8 @@ QString LibraryMediaInfo::get(MediaInfoDll::StreamKind kind, const QString& para
 {
     return handle_.Get(kind, parameter);
 }
+
+QString LibraryMediaInfo::get(MediaInfoDll::StreamKind kind, std::size_t streamNumber, const QString& parameter)
+{
+    return handle_.Get(kind, streamNumber, parameter);
+}

@@ -21,6 +21,8 @@ public:
     // A value as text of the first stream of that kind, found by parameter name; empty when
     // there is no such stream or value.
     virtual QString get(MediaInfoDll::StreamKind kind, const QString& parameter) = 0;
+    // The same of the stream of that kind with the number given, counted from 0.
+    virtual QString get(MediaInfoDll::StreamKind kind, std::size_t streamNumber, const QString& parameter) = 0;
 };
 
 // The library itself, one handle of it. Making one binds the library first and fails
@@ -34,6 +36,7 @@ public:
     QString option(const QString& name, const QString& value) override;
     QString inform() override;
     QString get(MediaInfoDll::StreamKind kind, const QString& parameter) override;
+    QString get(MediaInfoDll::StreamKind kind, std::size_t streamNumber, const QString& parameter) override;
 
 private:
     MediaInfoDll::Handle handle_;

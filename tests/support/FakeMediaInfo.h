@@ -41,6 +41,14 @@ public:
         calls << QStringLiteral("get %1 %2").arg(int(kind)).arg(parameter);
         return answers.value({kind, parameter});
     }
+    // The table answers for the first stream of each kind; any later stream has no values.
+    QString get(MediaInfoDll::StreamKind kind, std::size_t streamNumber, const QString& parameter) override
+    {
+        if (streamNumber == 0)
+            return get(kind, parameter);
+        calls << QStringLiteral("get %1 #%2 %3").arg(int(kind)).arg(streamNumber).arg(parameter);
+        return QString();
+    }
 
     QMap<QPair<MediaInfoDll::StreamKind, QString>, QString> answers;
     QMap<QString, QString> options;
