@@ -3,6 +3,7 @@
 #include "authoring/BurnerArguments.h"
 #include "authoring/ChapterMarks.h"
 #include "authoring/FolderCleanup.h"
+#include "conversion/EncoderResult.h"
 #include "platform/ProgramStarter.h"
 
 #include <QFileInfo>
@@ -41,8 +42,7 @@ QString ImageFailure(quint32 exitCode, const QString& image)
     if (exitCode != 0)
         return QStringLiteral("mkisofs ended with exitcode %1: the DVD folder and the project file are kept")
             .arg(exitCode);
-    const QFileInfo written(image);
-    if (!written.isFile() || written.size() == 0)
+    if (!WroteOutput(image))
         return QStringLiteral("No ISO image was written: %1").arg(image);
     return QString();
 }
