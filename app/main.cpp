@@ -29,13 +29,6 @@ void print(FILE* stream, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-std::optional<QString> environmentValue(const char* name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qEnvironmentVariable(name);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -67,7 +60,7 @@ int main(int argc, char* argv[])
         // QApplication has taken its own options (-platform, -style, ...) out by now.
         const StartOptions options = ParseStartOptions(QApplication::arguments());
         const EncoderKind kind =
-            ChooseEncoderIn(programFolder, options.encoder, environmentValue("TAMSEL_ENCODER"));
+            ChooseEncoderIn(programFolder, options.encoder, EncoderFromEnvironment());
         encoder = MakeEncoderBackend(kind, programFolder);
     } catch (const AppError& error) {
         print(stderr, QStringLiteral("tamsel: %1\n\n%2").arg(error.message(), UsageText()));

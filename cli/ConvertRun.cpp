@@ -32,13 +32,6 @@ QString absolute(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-std::optional<QString> environmentValue(const char* name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qEnvironmentVariable(name);
-}
-
 } // namespace
 
 ConvertRun::ConvertRun(ConvertOptions options, Console& console, QString programFolder, QObject* parent)
@@ -60,7 +53,7 @@ std::optional<int> ConvertRun::start()
 {
     try {
         encoder_ = MakeEncoderBackend(
-            ChooseEncoderIn(programFolder_, options_.encoder, environmentValue("TAMSEL_ENCODER")), programFolder_);
+            ChooseEncoderIn(programFolder_, options_.encoder, EncoderFromEnvironment()), programFolder_);
     } catch (const AppError& error) {
         console_.error(error.message());
         return kUsageError;

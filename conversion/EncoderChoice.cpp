@@ -139,3 +139,10 @@ std::shared_ptr<const EncoderBackend> MakeEncoderBackend(EncoderKind kind, const
         return std::make_shared<FfmpegBackend>(program);
     return std::make_shared<MencoderBackend>(program);
 }
+
+std::optional<QString> EncoderFromEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("TAMSEL_ENCODER"))
+        return std::nullopt;
+    return qEnvironmentVariable("TAMSEL_ENCODER");
+}

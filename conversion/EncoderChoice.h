@@ -42,6 +42,9 @@ QString VersionText();
 EncoderKind ChooseEncoder(const std::optional<QString>& option, const std::optional<QString>& environment,
                           bool mencoderBundled, bool ffmpegFound);
 
+// The value of TAMSEL_ENCODER; nothing when it is not set.
+std::optional<QString> EncoderFromEnvironment();
+
 // The same rule with the lookups made: the program's folder, then PATH.
 EncoderKind ChooseEncoderIn(const QString& programFolder, const std::optional<QString>& option,
                             const std::optional<QString>& environment);
