@@ -1,0 +1,70 @@
+#pragma once
+
+#include "disc/DiscPlan.h"
+#include "disc/DiscProject.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The dvdauthor project of a disc: its titles in their title sets, each title playing on into
+// the next in the list's order and the last one ending the disc.
+//
+// dvdauthor numbers titles by title set, so the list's order and the disc's numbers differ when
+// title sets interleave (4:3, 16:9, 4:3). Within a title set a title's end jumps to the next
+// title; across title sets a title can only call a menu of the video manager, so it leaves the
+// number of the next title in a register (kNextTitleRegister) and calls the video manager's
+// dispatch menu, which jumps to that title.
+//
+// The project is kept as a small model of the XML (the program chains of the video manager
+// and of each title set, menus included), so that menus can be added to it before it is
+// written.
+
+// The general register that carries the next title's number across title sets.
+inline const QString kNextTitleRegister = QStringLiteral("g0");
+
+// A program chain: its commands before and after, and its video objects as XML elements.
+struct AuthoredPgc {
+    QString attributes;   // of the <pgc> element, e.g. ` entry="root"`; empty for none
+    QString pre;          // commands, empty for no <pre>
+    QStringList vobs;     // whole <vob .../> elements
+    QString post;         // commands, empty for no <post> (which ends with an Exit command)
+};
+
+struct AuthoredTitleSet {
+    QStringList menuFormat;   // <video/>, <audio/>... of its menus; empty when it has no menus
+    QList<AuthoredPgc> menus;
+    QStringList titleFormat;  // <video/> and <audio/> of its titles
+    QList<AuthoredPgc> titles;
+};
+
+struct AuthoringProject {
+    QString target;           // the DVD folder dvdauthor writes
+    QString firstPlay;        // the <fpc> commands
+    QStringList menuFormat;   // of the video manager's menus
+    QList<AuthoredPgc> menus; // the video manager's menus; the dispatch menu among them
+    int dispatchMenu = 0;     // its number (from 1) in menus; 0 when no title needs it
+    QList<AuthoredTitleSet> titleSets;
+};
+
+// One finished title as the disc holds it.
+struct AuthoredTitle {
+    QString mpeg;        // absolute path
+    qint64 playTimeMs = 0;
+};
+
+// The disc's number of each title of the list (from 1), as dvdauthor numbers them: title set by
+// title set, as the plan groups them.
+QList<int> DiscTitleNumbers(const QList<TitleSetPlan>& titleSets, int titleCount);
+
+// The chapter marks of a title: "00:00:00.00" and one every chapterMinutes before its end.
+QString ChapterMarksEvery(int chapterMinutes, qint64 playTimeMs);
+
+// The project of the plan's title sets; titles[i] is the list's title i.
+AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& settings,
+                                      const QList<AuthoredTitle>& titles, const QString& target);
+
+// The project as dvdauthor reads it (UTF-8); every value escaped.
+QByteArray AuthoringXml(const AuthoringProject& project);

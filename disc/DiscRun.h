@@ -1,0 +1,75 @@
+#pragma once
+
+#include "disc/DiscPlan.h"
+#include "disc/DiscProject.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+// The whole road of a disc, shared by the disc window and `tamsel disc`: every title encoded
+// (two passes when the disc is filled) into the work folder, dvdauthor building the DVD folder
+// of all titles, and, when asked, mkisofs packing the image. The run reports what it does as
+// data; the window and the command line show it.
+//
+// It goes on where an earlier run stopped: a title's MPEG is written under a temporary name
+// and renamed only when it is complete, with a record of its source and settings beside it; a
+// title whose record matches is used again, everything else is encoded anew.
+
+struct DiscRunOptions {
+    QString target;             // the DVD folder: VIDEO_TS goes there, and the image as "tamsel.iso"
+    bool makeIso = false;
+    QString programFolder;      // outside programs are looked for there first, then along PATH
+    int threads = 2;            // per encoder
+    int parallelEncodes = 1;    // titles encoded at once
+};
+
+// The work folder of a target: where the titles' MPEGs, their records and the passes' logs
+// stay until the disc is made ("<target>.work", beside the target, so it is not on the disc).
+QString DiscWorkFolder(const QString& target);
+
+class DiscRun : public QObject {
+    Q_OBJECT
+public:
+    enum class Step { Encode, Author, Image };
+
+    struct Result {
+        bool succeeded = false;
+        bool stopped = false;      // ended by stop()
+        QString error;             // why it failed: names the title, the step and the tool's words
+        QString made;              // the image, or the DVD folder
+        qint64 imageBytes = 0;     // the image, or the DVD folder's VOB and IFO files
+    };
+
+    // project's titles carry their facts; plan is PlanDisc(project) and not refused.
+    DiscRun(DiscProject project, DiscPlan plan, DiscRunOptions options, QObject* parent = nullptr);
+    ~DiscRun() override;
+
+    // Starts the run; everything after is reported by signals, ending with finished().
+    void start();
+    // Ends the running tools and the run (reported as finished() with stopped set). What was
+    // finished stays for the next run; what was half-made is removed.
+    void stop();
+    bool isRunning() const;
+
+signals:
+    // A note for the user: a title reused, a title encoded again at another rate, a size.
+    void note(const QString& text);
+    // The tools' own lines, with the command lines before them, for a log.
+    void toolLine(const QString& line);
+    void stepStarted(DiscRun::Step step);
+    // title: index into the project's titles; percent 0 to 100 of its encode (both passes).
+    void titleProgress(int title, int percent);
+    void titleReused(int title);
+    void titleDone(int title, qint64 bytes);
+    // The whole run: percent 0 to 100, and the time left when it can be told.
+    void discProgress(int percent, std::optional<qint64> remainingMs);
+    void finished(const DiscRun::Result& result);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

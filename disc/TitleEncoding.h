@@ -1,0 +1,45 @@
+#pragma once
+
+#include "conversion/DvdVideo.h"
+#include "disc/DiscProject.h"
+#include "platform/ToolCommand.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// How one title of a disc is encoded: the values the ffmpeg lines are made of, which are also
+// what a title's record keeps, so that a finished title is used again only when it was made
+// exactly so.
+struct TitleEncoding {
+    QString source;            // absolute path
+    qint64 playTimeMs = 0;     // the source's, as the probe read it
+    TvStandard tvStandard = TvStandard::Pal;
+    DvdAspect aspect = DvdAspect::Standard4x3;
+    QString scale;             // "width:height" of the picture inside the DVD frame
+    int videoKbps = 0;         // the average the encoder aims at
+    int audioKbps = 0;         // AC-3
+    int audioChannels = 2;     // of the AC-3 track, as its title set has it (TitleSetPlan)
+    bool silent = false;       // the source has no sound: the track is made of silence
+    Quality quality = Quality::VeryHigh;
+    bool twoPass = true;
+
+    bool operator==(const TitleEncoding&) const = default;
+};
+
+// The title as the disc's settings make it, at the given video bitrate.
+TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps);
+
+// One run of ffmpeg for a title. Pass 1 of two writes nothing worth keeping (its output goes to
+// /dev/null) but keeps the sound, or pass 2 fails with "Input is longer than 2-pass log file".
+enum class EncodePass { Only, First, Second };
+
+// The arguments of a pass. passLog is ffmpeg's -passlogfile prefix (unused by a single pass);
+// output the MPEG it writes (unused by pass 1). Every path is absolute.
+QStringList TitlePassArguments(const TitleEncoding& encoding, EncodePass pass, int threads,
+                               const QString& passLog, const QString& output);
+ToolCommand TitlePassCommand(const QString& ffmpeg, const TitleEncoding& encoding, EncodePass pass, int threads,
+                             const QString& passLog, const QString& output);
+
+// The passes of a title in the order they run.
+QList<EncodePass> PassesOf(const TitleEncoding& encoding);

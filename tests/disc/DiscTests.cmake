@@ -1,0 +1,4 @@
+# The disc's tests: the project, its file, the plan, the run.
+tamsel_test(disc/DiscProjectTest unit)
+tamsel_test(disc/DiscProjectFileTest unit)
+tamsel_test(disc/DiscPlanTest unit)
