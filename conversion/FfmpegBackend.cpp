@@ -1,6 +1,7 @@
 #include "conversion/FfmpegBackend.h"
 
 #include "conversion/FfmpegProgress.h"
+#include "conversion/FfmpegQualityOptions.h"
 #include "platform/StrictNumbers.h"
 
 namespace {
@@ -48,14 +49,6 @@ QString kbit(const QString& text)
     return text + QLatin1Char('k');
 }
 
-// mencoder's very-high-quality set in ffmpeg's names: trell, mbd=2, cmp/subcmp/precmp=2
-// (SATD), dia/predia=-10, cbp and mv0, vqmin=1, lmin=1 and dc=10. ffmpeg's lmin is a
-// Lagrange factor, a quantizer times 118 (FF_QP2LAMBDA), where mencoder's is the quantizer.
-const QStringList kVeryHighQuality = {
-    "-trellis", "1", "-mbd", "rd", "-cmp", "satd", "-subcmp", "satd", "-precmp", "satd",
-    "-dia_size", "-10", "-pre_dia_size", "-10", "-mpv_flags", "+cbp_rd+mv0",
-    "-qmin", "1", "-lmin", "118", "-dc", "10"};
-
 // Where the conversion and the preview differ.
 struct Choices {
     QString maxVideoRate;
@@ -76,7 +69,7 @@ QStringList arguments(const EncodeSettings& s, const Choices& c)
                         "-c:v", "mpeg2video", "-g", QString::number(s.frame().gopLength), "-b:v", kbit(s.videoBitrate),
                         "-maxrate", c.maxVideoRate, "-bufsize", "1835k"};
     if (s.quality == Quality::VeryHigh)
-        args << kVeryHighQuality;
+        args << kFfmpegVeryHighQuality;
     if (c.threads)
         args << "-threads" << QString::number(*c.threads);
     args << "-aspect" << (s.concreteAspect() == DvdAspect::Wide16x9 ? QStringLiteral("16:9")

@@ -2,8 +2,11 @@
 
 #include "disc/DiscPlan.h"
 #include "disc/DiscProject.h"
+#include "platform/LineSplitter.h"
+#include "platform/ToolCommand.h"
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,6 +29,8 @@ struct DiscRunOptions {
     int threads = 2;            // per encoder
     int parallelEncodes = 1;    // titles encoded at once
 };
+
+class ProgressReader;
 
 // The work folder of a target: where the titles' MPEGs, their records and the passes' logs
 // stay until the disc is made ("<target>.work", beside the target, so it is not on the disc).
@@ -70,6 +75,29 @@ signals:
     void finished(const DiscRun::Result& result);
 
 private:
+    void begin();
+    void startEncodes();
+    void startTitle(int index);
+    void runPass(int index);
+    void onEncodeLine(int index, const QString& line, LineSplitter::Kind kind);
+    void onPassEnded(int index, quint32 exitCode, const QString& notStarted);
+    void finishTitle(int index, qint64 bytes);
+    void startAuthor();
+    void startImage();
+    void runTool(const ToolCommand& command, const std::optional<QProcessEnvironment>& environment,
+                 std::unique_ptr<ProgressReader> progress);
+    void onToolText(const QString& text, bool startsOnNewLine);
+    void onToolEnded(quint32 exitCode);
+    // The share of the titles' encoding done, weighed by play time.
+    double encodedShare() const;
+    void reportDiscProgress();
+    QString titleName(int index) const;
+    // Ends every running tool and removes what it was making.
+    void endTools();
+    void removeWorkFolder();
+    void succeed(const QString& made, qint64 bytes);
+    void fail(const QString& error);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -223,7 +223,7 @@ void RemoveTitleLeftovers(const TitleFiles& files, bool finished)
     QFile::remove(files.partial);
     // ffmpeg's mpeg2video writes its pass log as "<prefix>-0.log" (one per output stream).
     const QFileInfo log(files.passLog);
-    const QDir folder = log.absoluteDir();
+    QDir folder = log.absoluteDir();
     for (const QString& name : folder.entryList({log.fileName() + QStringLiteral("-*")}, QDir::Files))
         folder.remove(name);
     if (finished) {

@@ -1,0 +1,171 @@
+#include "disc/DiscAuthoring.h"
+
+#include "authoring/AuthoringSteps.h"
+#include "authoring/ProjectFile.h"
+#include "platform/TextFormat.h"
+
+namespace {
+
+QString attribute(const char* name, const QString& value)
+{
+    return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), XmlEscaped(value));
+}
+
+QString videoElement(TvStandard tvStandard, DvdAspect aspect)
+{
+    // dvdauthor's names are lower case; "nopanscan" keeps a 16:9 title from being offered to
+    // a 4:3 screen as a pan-and-scan crop that was never made.
+    QString element = QStringLiteral("<video") + attribute("format", NameOf(tvStandard).toLower())
+                      + attribute("aspect", NameOf(aspect))
+                      + attribute("resolution", FrameOf(tvStandard).pictureSize());
+    if (aspect == DvdAspect::Wide16x9)
+        element += attribute("widescreen", QStringLiteral("nopanscan"));
+    return element + QStringLiteral(" />");
+}
+
+QString audioElement(int channels)
+{
+    return QStringLiteral("<audio") + attribute("format", QStringLiteral("ac3"))
+           + attribute("channels", QString::number(channels)) + attribute("lang", kDefaultDiscLanguage)
+           + QStringLiteral(" />");
+}
+
+void appendPgc(QStringList& lines, const AuthoredPgc& pgc, const QString& indent)
+{
+    lines << indent + QStringLiteral("<pgc") + pgc.attributes + QLatin1Char('>');
+    if (!pgc.pre.isEmpty())
+        lines << indent + QStringLiteral("  <pre>") + XmlEscaped(pgc.pre) + QStringLiteral("</pre>");
+    for (const QString& vob : pgc.vobs)
+        lines << indent + QStringLiteral("  ") + vob;
+    if (!pgc.post.isEmpty())
+        lines << indent + QStringLiteral("  <post>") + XmlEscaped(pgc.post) + QStringLiteral("</post>");
+    lines << indent + QStringLiteral("</pgc>");
+}
+
+void appendGroup(QStringList& lines, const char* element, const QStringList& format, const QList<AuthoredPgc>& pgcs)
+{
+    if (format.isEmpty() && pgcs.isEmpty())
+        return;
+    lines << QStringLiteral("  <%1>").arg(QLatin1String(element));
+    for (const QString& line : format)
+        lines << QStringLiteral("   ") + line;
+    for (const AuthoredPgc& pgc : pgcs)
+        appendPgc(lines, pgc, QStringLiteral("   "));
+    lines << QStringLiteral("  </%1>").arg(QLatin1String(element));
+}
+
+} // namespace
+
+QList<int> DiscTitleNumbers(const QList<TitleSetPlan>& titleSets, int titleCount)
+{
+    QList<int> numbers(titleCount, 0);
+    int number = 0;
+    for (const TitleSetPlan& set : titleSets) {
+        for (const int title : set.titles) {
+            ++number;
+            if (title >= 0 && title < titleCount)
+                numbers[title] = number;
+        }
+    }
+    return numbers;
+}
+
+QString ChapterMarksEvery(int chapterMinutes, qint64 playTimeMs)
+{
+    QStringList marks{QStringLiteral("00:00:00.00")};
+    if (chapterMinutes > 0) {
+        const qint64 spacing = qint64(chapterMinutes) * 60'000;
+        for (qint64 mark = spacing; mark < playTimeMs; mark += spacing) {
+            const long long minutes = mark / 60'000;
+            marks << FormatText(QStringLiteral("%.2d:%.2d:00.00"), {minutes / 60, minutes % 60});
+        }
+    }
+    return marks.join(QLatin1Char(','));
+}
+
+AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& settings,
+                                      const QList<AuthoredTitle>& titles, const QString& target)
+{
+    AuthoringProject project;
+    project.target = target;
+    const int count = int(titles.size());
+    const QList<int> numbers = DiscTitleNumbers(plan.titleSets, count);
+
+    // Where each title is: its title set and its number inside it.
+    QList<int> setOf(count, -1);
+    QList<int> numberInSet(count, 0);
+    for (qsizetype s = 0; s < plan.titleSets.size(); ++s) {
+        for (qsizetype k = 0; k < plan.titleSets[s].titles.size(); ++k) {
+            const int title = plan.titleSets[s].titles[k];
+            setOf[title] = int(s);
+            numberInSet[title] = int(k) + 1;
+        }
+    }
+
+    // The dispatch menu comes first among the video manager's menus; menus added later follow it.
+    QList<int> dispatched; // disc numbers reached across title sets
+    for (int title = 0; title + 1 < count; ++title) {
+        if (setOf[title + 1] != setOf[title])
+            dispatched << numbers[title + 1];
+    }
+    if (!dispatched.isEmpty())
+        project.dispatchMenu = 1;
+
+    for (const TitleSetPlan& set : plan.titleSets) {
+        AuthoredTitleSet authored;
+        authored.titleFormat << videoElement(settings.tvStandard, set.aspect) << audioElement(set.audioChannels);
+        for (const int title : set.titles) {
+            AuthoredPgc pgc;
+            pgc.vobs << QStringLiteral("<vob") + attribute("file", titles[title].mpeg)
+                            + attribute("chapters", ChapterMarksEvery(settings.chapterMinutes, titles[title].playTimeMs))
+                            + QStringLiteral(" />");
+            const int next = title + 1;
+            if (next >= count) {
+                pgc.post = QStringLiteral("exit;");
+            } else if (setOf[next] == setOf[title]) {
+                pgc.post = QStringLiteral("jump title %1;").arg(numberInSet[next]);
+            } else {
+                // A title may only call a menu of the video manager, not jump into another set.
+                pgc.post = QStringLiteral("%1 = %2; call vmgm menu %3;")
+                               .arg(kNextTitleRegister)
+                               .arg(numbers[next])
+                               .arg(project.dispatchMenu);
+            }
+            authored.titles << pgc;
+        }
+        project.titleSets << authored;
+    }
+
+    if (!dispatched.isEmpty()) {
+        AuthoredPgc dispatch;
+        QStringList jumps;
+        for (const int number : dispatched)
+            jumps << QStringLiteral("if (%1 == %2) jump title %2;").arg(kNextTitleRegister).arg(number);
+        // A register that names no title ends the disc rather than play something unasked.
+        jumps << QStringLiteral("exit;");
+        dispatch.pre = jumps.join(QLatin1Char(' '));
+        project.menus << dispatch;
+    }
+    if (count > 0)
+        project.firstPlay = QStringLiteral("jump title %1;").arg(numbers[0]);
+    return project;
+}
+
+QByteArray AuthoringXml(const AuthoringProject& project)
+{
+    QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                      QStringLiteral("<dvdauthor") + attribute("dest", project.target) + QLatin1Char('>'),
+                      QStringLiteral(" <vmgm>")};
+    if (!project.firstPlay.isEmpty())
+        lines << QStringLiteral("  <fpc>") + XmlEscaped(project.firstPlay) + QStringLiteral("</fpc>");
+    appendGroup(lines, "menus", project.menuFormat, project.menus);
+    lines << QStringLiteral(" </vmgm>");
+    for (const AuthoredTitleSet& set : project.titleSets) {
+        lines << QStringLiteral(" <titleset>");
+        appendGroup(lines, "menus", set.menuFormat, set.menus);
+        appendGroup(lines, "titles", set.titleFormat, set.titles);
+        lines << QStringLiteral(" </titleset>");
+    }
+    lines << QStringLiteral("</dvdauthor>");
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}

@@ -1,0 +1,155 @@
+#include "disc/DiscLanding.h"
+
+#include "conversion/DiscSizeModel.h"
+#include "disc/DiscPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// An upward correction that grows a title by less than this share of what it asked for has
+// met the quality floor: the encoder spends no more bits on the picture, whatever it is asked.
+constexpr double kLeastUsefulGrowth = 0.25;
+
+} // namespace
+
+DiscLanding::DiscLanding(const QList<DiscTitle>& titles, const DiscSettings& settings, int planKbps)
+    : tvStandard_(settings.tvStandard), capacityBytes_(settings.capacityBytes)
+{
+    int largestAudio = 0;
+    for (const DiscTitle& title : titles) {
+        Title t;
+        t.seconds = double(title.facts.playTimeMs) / 1000.0;
+        t.audioKbps = TitleAudioKbps(title.facts, settings);
+        largestAudio = std::max(largestAudio, t.audioKbps);
+        titles_ << t;
+    }
+    mostKbps_ = std::max(1, kDvdMaxBitrateKbps - largestAudio);
+    QList<qint64> titleBytes;
+    const qint64 image = PredictedDiscBytes(titles, settings, planKbps, &titleBytes);
+    qint64 mpegs = 0;
+    for (const qint64 bytes : titleBytes)
+        mpegs += bytes;
+    overheadBytes_ = std::max<qint64>(0, image - mpegs);
+}
+
+qint64 DiscLanding::predictedBytes(int title, int videoKbps) const
+{
+    const Title& t = titles_[title];
+    const ImageSize size = PredictedImageSize({t.seconds, videoKbps, t.audioKbps, tvStandard_});
+    return size.titleBytes + size.encoderStartBytes;
+}
+
+qint64 DiscLanding::aimBytes() const
+{
+    return qint64(std::floor(double(capacityBytes_) * kLandingAim));
+}
+
+void DiscLanding::setFinished(int title, qint64 bytes)
+{
+    titles_[title].state = State::Finished;
+    titles_[title].bytes = bytes;
+}
+
+void DiscLanding::setRunning(int title, int videoKbps)
+{
+    titles_[title].state = State::Running;
+    titles_[title].bytes = predictedBytes(title, videoKbps);
+}
+
+qint64 DiscLanding::committedBytes(int except) const
+{
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < titles_.size(); ++i) {
+        if (i != except && titles_[i].state != State::Waiting)
+            bytes += titles_[i].bytes;
+    }
+    return bytes;
+}
+
+qint64 DiscLanding::waitingBytes(int videoKbps, int except) const
+{
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < titles_.size(); ++i) {
+        if (i != except && titles_[i].state == State::Waiting)
+            bytes += predictedBytes(int(i), videoKbps);
+    }
+    return bytes;
+}
+
+int DiscLanding::rateForNext(int title) const
+{
+    const qint64 room = aimBytes() - overheadBytes_ - committedBytes(title);
+    const auto fits = [&](int kbps) { return predictedBytes(title, kbps) + waitingBytes(kbps, title) <= room; };
+    if (!fits(1))
+        return 1;
+    // The prediction grows with the bitrate: the largest that fits lies in [low, high].
+    int low = 1;
+    int high = mostKbps();
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+qint64 DiscLanding::projectedImageBytes() const
+{
+    for (qsizetype i = 0; i < titles_.size(); ++i) {
+        if (titles_[i].state == State::Waiting)
+            return overheadBytes_ + committedBytes(-1) + waitingBytes(rateForNext(int(i)), -1);
+    }
+    return overheadBytes_ + committedBytes(-1);
+}
+
+std::optional<int> DiscLanding::correction(int title, int videoKbps, qint64 bytes, int corrections,
+                                           qint64 previousBytes) const
+{
+    const double capacity = double(capacityBytes_);
+    const qint64 others = overheadBytes_ + committedBytes(title);
+    bool waiting = false;
+    for (qsizetype i = 0; i < titles_.size(); ++i)
+        waiting = waiting || (i != title && titles_[i].state == State::Waiting);
+
+    qint64 wanted = bytes;
+    if (waiting) {
+        // The titles still to come take up what this one missed, unless it took so much that they
+        // would all look worse, or more than they can give at the lowest bitrate.
+        const qint64 share = predictedBytes(title, videoKbps);
+        const bool tooLarge = double(bytes) > double(share) * (1.0 + kTitleOvershootAllowed)
+                              || double(others + bytes + waitingBytes(1, title)) > capacity * kLandingHighest;
+        if (tooLarge)
+            wanted = share;
+    } else {
+        const double image = double(others + bytes);
+        if (image > capacity * kLandingHighest || image < capacity * kLandingLowest)
+            wanted = aimBytes() - others;
+    }
+    if (wanted == bytes)
+        return std::nullopt;
+
+    const bool overflows = double(others + bytes) > capacity;
+    // Past the usual number of tries only an image that would not fit is tried again.
+    if (corrections >= (overflows ? 2 * kMostCorrections : kMostCorrections))
+        return std::nullopt;
+    if (wanted > bytes) {
+        if (videoKbps >= mostKbps())
+            return std::nullopt;
+        if (previousBytes > 0 && double(bytes - previousBytes) < kLeastUsefulGrowth * double(wanted - previousBytes))
+            return std::nullopt;
+    }
+
+    // The bitrate moves the video's bytes; the sound and the stream's own bytes stay.
+    const qint64 fixed = predictedBytes(title, 0);
+    if (bytes <= fixed || wanted <= fixed)
+        return wanted < bytes ? std::optional<int>(1) : std::nullopt;
+    const double scale = double(wanted - fixed) / double(bytes - fixed);
+    const int rate = std::clamp(int(std::floor(videoKbps * scale)), 1, mostKbps());
+    if (rate == videoKbps)
+        return std::nullopt;
+    return rate;
+}

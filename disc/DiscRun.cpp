@@ -1,0 +1,624 @@
+#include "disc/DiscRun.h"
+
+#include "authoring/AuthoringCommands.h"
+#include "authoring/AuthoringProgress.h"
+#include "authoring/AuthoringSteps.h"
+#include "authoring/TargetBeforeRun.h"
+#include "authoring/VolumeName.h"
+#include "conversion/EncoderResult.h"
+#include "conversion/FfmpegProgress.h"
+#include "conversion/PlayTime.h"
+#include "disc/DiscAuthoring.h"
+#include "disc/DiscLanding.h"
+#include "disc/TitleEncoding.h"
+#include "disc/TitleRecord.h"
+#include "platform/AppError.h"
+#include "platform/ConsoleRunner.h"
+#include "platform/LineRunner.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The share of the whole run that authoring and the image take: they read and write the
+// titles once, where the encodes make them, often twice.
+constexpr int kAuthorShare = 4;
+constexpr int kImageShare = 3;
+constexpr int kLastLinesShown = 10;
+// Time left is told once this much of the run's own work is done: before, a guess.
+constexpr double kLeastDoneForTimeLeft = 0.02;
+
+const QString kProjectFile = QStringLiteral("disc.xml");
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1'000'000.0, 'f', 1);
+}
+
+qint64 dvdFolderBytes(const QString& target)
+{
+    qint64 bytes = 0;
+    const QDir folder(target + QStringLiteral("/VIDEO_TS"));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
+
+} // namespace
+
+QString DiscWorkFolder(const QString& target)
+{
+    return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) + QStringLiteral(".work");
+}
+
+struct DiscRun::State {
+    enum class TitleState { Waiting, Running, Done };
+    struct Title {
+        TitleEncoding encoding;
+        TitleFiles files;
+        SourceStamp stamp;        // the source when its encode began
+        TitleState state = TitleState::Waiting;
+        bool reused = false;
+        QList<EncodePass> passes;
+        int pass = 0;             // index into passes
+        int corrections = 0;
+        qint64 previousBytes = 0; // the result before the last correction
+        qint64 bytes = 0;
+        qint64 playTimeMs = 0;    // of the finished MPEG
+        int percent = 0;
+        LineRunner* runner = nullptr;
+        std::unique_ptr<ProgressReader> progress;
+        QStringList lastLines;
+    };
+
+    DiscProject project;
+    DiscPlan plan;
+    DiscRunOptions options;
+    QString target;
+    QString workFolder;
+    std::vector<Title> titles;
+    std::unique_ptr<DiscLanding> landing;
+    bool running = false;
+    std::optional<Step> step;
+    ConsoleRunner* tool = nullptr;
+    std::unique_ptr<ProgressReader> toolProgress;
+    std::optional<TargetBeforeRun> targetBefore;
+    QStringList toolLines;
+    int toolPercent = 0;
+    QElapsedTimer clock;
+    double doneAtStart = 0; // the share of the run that reused titles had done before it began
+    qint64 totalPlayTimeMs = 0;
+};
+
+DiscRun::DiscRun(DiscProject project, DiscPlan plan, DiscRunOptions options, QObject* parent)
+    : QObject(parent), state_(std::make_unique<State>())
+{
+    State& s = *state_;
+    s.project = std::move(project);
+    s.plan = std::move(plan);
+    s.options = std::move(options);
+    s.target = QDir::cleanPath(QFileInfo(s.options.target).absoluteFilePath());
+    s.workFolder = DiscWorkFolder(s.target);
+}
+
+DiscRun::~DiscRun()
+{
+    // Nothing outlives the run: a tool still running is ended, its half-made files removed.
+    if (state_->running)
+        endTools();
+}
+
+bool DiscRun::isRunning() const
+{
+    return state_->running;
+}
+
+void DiscRun::start()
+{
+    if (state_->running)
+        return;
+    state_->running = true;
+    // Everything is reported after start() returns, so that a caller connected to the signals
+    // sees every report the same way, even a refusal.
+    QTimer::singleShot(0, this, [this] { begin(); });
+}
+
+void DiscRun::begin()
+{
+    State& s = *state_;
+    if (!s.running)
+        return;
+    if (s.plan.refused()) {
+        fail(s.plan.refusal);
+        return;
+    }
+    if (HoldsDvdFolder(s.target)) {
+        fail(QStringLiteral("The target folder %1 already holds a DVD (VIDEO_TS): choose another folder or empty "
+                            "it first.")
+                 .arg(s.target));
+        return;
+    }
+    if (!QDir().mkpath(s.workFolder)) {
+        fail(QStringLiteral("Cannot make the work folder %1.").arg(s.workFolder));
+        return;
+    }
+    s.clock.start();
+    s.landing = std::make_unique<DiscLanding>(s.project.titles, s.project.settings, s.plan.videoKbps);
+
+    // Keys by source path, a second one for a source that stands twice.
+    QHash<QString, int> occurrences;
+    for (const DiscTitle& title : s.project.titles) {
+        State::Title t;
+        const int occurrence = occurrences[title.source]++;
+        t.files = TitleFilesIn(s.workFolder, TitleKey(title.source, occurrence));
+        t.encoding = EncodingOf(title, s.project.settings, s.plan.videoKbps);
+        t.passes = PassesOf(t.encoding);
+        s.totalPlayTimeMs += std::max<qint64>(1, title.facts.playTimeMs);
+        s.titles.push_back(std::move(t));
+    }
+
+    emit stepStarted(Step::Encode);
+    s.step = Step::Encode;
+    for (int i = 0; i < int(s.titles.size()); ++i) {
+        State::Title& t = s.titles[i];
+        // What an interrupted run was writing is no use to anyone.
+        RemoveTitleLeftovers(t.files, false);
+        const std::optional<TitleRecord> record = ReusableTitle(t.files, s.plan.videoKbps, t.encoding);
+        if (!record)
+            continue;
+        t.state = State::TitleState::Done;
+        t.reused = true;
+        t.bytes = record->mpegBytes;
+        t.playTimeMs = record->mpegPlayTimeMs;
+        t.encoding.videoKbps = record->encoding.videoKbps;
+        t.percent = 100;
+        s.landing->setFinished(i, t.bytes);
+        emit note(QStringLiteral("Title %1 \"%2\": made by an earlier run from the same source with the same "
+                                 "settings, used again (%3 MB).")
+                      .arg(i + 1)
+                      .arg(s.project.titles[i].name, megabytes(t.bytes)));
+        emit titleReused(i);
+        emit titleProgress(i, 100);
+        emit titleDone(i, t.bytes);
+    }
+    s.doneAtStart = encodedShare();
+    startEncodes();
+}
+
+double DiscRun::encodedShare() const
+{
+    const State& s = *state_;
+    if (s.totalPlayTimeMs <= 0)
+        return 0;
+    double done = 0;
+    for (int i = 0; i < int(s.titles.size()); ++i)
+        done += double(std::max<qint64>(1, s.project.titles[i].facts.playTimeMs)) * s.titles[i].percent / 100.0;
+    return done / double(s.totalPlayTimeMs);
+}
+
+void DiscRun::reportDiscProgress()
+{
+    State& s = *state_;
+    const int encodeShare = 100 - kAuthorShare - (s.options.makeIso ? kImageShare : 0);
+    double share = encodedShare() * encodeShare / 100.0;
+    if (s.step == Step::Author)
+        share = (encodeShare + kAuthorShare * s.toolPercent / 100.0) / 100.0;
+    else if (s.step == Step::Image)
+        share = (encodeShare + kAuthorShare + kImageShare * s.toolPercent / 100.0) / 100.0;
+    const double startShare = s.doneAtStart * encodeShare / 100.0;
+    std::optional<qint64> remaining;
+    // The time left from this run's own pace: reused titles cost it nothing.
+    const double doneHere = share - startShare;
+    if (doneHere >= kLeastDoneForTimeLeft)
+        remaining = qint64(double(s.clock.elapsed()) * (1.0 - share) / doneHere);
+    emit discProgress(std::clamp(int(share * 100.0), 0, 100), remaining);
+}
+
+void DiscRun::startEncodes()
+{
+    State& s = *state_;
+    const int parallel = std::clamp(s.options.parallelEncodes, 1, 2);
+    int running = 0;
+    for (const State::Title& t : s.titles)
+        running += t.state == State::TitleState::Running ? 1 : 0;
+    for (int i = 0; i < int(s.titles.size()) && running < parallel && s.running; ++i) {
+        if (s.titles[i].state != State::TitleState::Waiting)
+            continue;
+        startTitle(i);
+        ++running;
+    }
+    if (!s.running)
+        return;
+    const bool allDone = std::all_of(s.titles.cbegin(), s.titles.cend(),
+                                     [](const State::Title& t) { return t.state == State::TitleState::Done; });
+    if (allDone)
+        startAuthor();
+}
+
+void DiscRun::startTitle(int index)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    const int rate = s.project.settings.fillsDisc() ? s.landing->rateForNext(index) : s.plan.videoKbps;
+    t.encoding.videoKbps = rate;
+    t.state = State::TitleState::Running;
+    t.stamp = StampOf(t.encoding.source);
+    t.pass = 0;
+    t.corrections = 0;
+    t.previousBytes = 0;
+    t.percent = 0;
+    s.landing->setRunning(index, rate);
+    // The title is made anew: a finished one of other settings must not stay beside the new one.
+    RemoveTitleLeftovers(t.files, true);
+    if (rate != s.plan.videoKbps)
+        emit note(QStringLiteral("Title %1 \"%2\": video bitrate %3 kbit/s, so that the titles made so far and "
+                                 "those to come fill the disc (the plan's: %4).")
+                      .arg(index + 1)
+                      .arg(s.project.titles[index].name)
+                      .arg(rate)
+                      .arg(s.plan.videoKbps));
+    emit titleProgress(index, 0);
+    runPass(index);
+}
+
+void DiscRun::runPass(int index)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    const ToolCommand command =
+        TitlePassCommand(ProgramToRun(s.options.programFolder, QStringLiteral("ffmpeg")), t.encoding,
+                         t.passes[t.pass], s.options.threads, t.files.passLog, t.files.partial);
+    t.progress = std::make_unique<FfmpegProgress>();
+    t.lastLines.clear();
+    if (!t.runner) {
+        t.runner = new LineRunner(this);
+        connect(t.runner, &LineRunner::lineRead, this,
+                [this, index](const QString& line, LineSplitter::Kind kind) { onEncodeLine(index, line, kind); });
+        connect(t.runner, &LineRunner::ended, this,
+                [this, index](quint32 exitCode, const QString& notStarted) { onPassEnded(index, exitCode, notStarted); });
+    }
+    emit toolLine(command.rendered);
+    t.runner->setCommand(command.program, command.arguments);
+    t.runner->start();
+}
+
+void DiscRun::onEncodeLine(int index, const QString& line, LineSplitter::Kind kind)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    if (kind == LineSplitter::Kind::EntireLine) {
+        emit toolLine(line);
+        t.lastLines << line;
+        if (t.lastLines.size() > kLastLinesShown)
+            t.lastLines.removeFirst();
+    }
+    std::optional<int> percent;
+    try {
+        percent = t.progress->percentFor(line);
+    } catch (const std::exception&) {
+        // A line the reader cannot make sense of tells no progress; the encode goes on.
+    }
+    if (!percent)
+        return;
+    // Both passes make one gauge; a pass run again to correct the size shows as the second.
+    const int passes = int(t.passes.size());
+    const int pass = std::min(t.pass, passes - 1);
+    const int overall = (pass * 100 + *percent) / passes;
+    if (overall == t.percent)
+        return;
+    t.percent = overall;
+    emit titleProgress(index, overall);
+    reportDiscProgress();
+}
+
+QString DiscRun::titleName(int index) const
+{
+    return QStringLiteral("Title %1 \"%2\"").arg(index + 1).arg(state_->project.titles[index].name);
+}
+
+void DiscRun::onPassEnded(int index, quint32 exitCode, const QString& notStarted)
+{
+    State& s = *state_;
+    if (!s.running)
+        return;
+    State::Title& t = s.titles[index];
+    if (!notStarted.isEmpty()) {
+        fail(QStringLiteral("%1: ffmpeg could not be started: %2").arg(titleName(index), notStarted));
+        return;
+    }
+    const int passes = int(t.passes.size());
+    if (exitCode != 0) {
+        QString why = QStringLiteral("%1: ffmpeg ended with exit code %2").arg(titleName(index)).arg(exitCode);
+        if (passes > 1)
+            why += QStringLiteral(" in pass %1").arg(std::min(t.pass, passes - 1) + 1);
+        if (!t.lastLines.isEmpty())
+            why += QStringLiteral(". Its last lines:\n") + t.lastLines.join(QLatin1Char('\n'));
+        fail(why);
+        return;
+    }
+    if (t.pass + 1 < passes) {
+        ++t.pass;
+        runPass(index);
+        return;
+    }
+
+    const ConversionVerdict verdict = JudgeConversion(
+        exitCode, t.files.partial, t.encoding.source, ProbedPlayTime{t.encoding.source, t.encoding.playTimeMs});
+    if (!verdict.succeeded) {
+        fail(titleName(index) + QStringLiteral(": ") + verdict.failureLines.join(QLatin1Char(' ')));
+        return;
+    }
+    const qint64 bytes = QFileInfo(t.files.partial).size();
+    if (s.project.settings.fillsDisc()) {
+        const std::optional<int> again =
+            s.landing->correction(index, t.encoding.videoKbps, bytes, t.corrections, t.previousBytes);
+        if (again) {
+            emit note(QStringLiteral("%1: %2 MB at %3 kbit/s would put the disc outside what it holds or too far "
+                                     "below it; encoded again at %4 kbit/s.")
+                          .arg(titleName(index), megabytes(bytes))
+                          .arg(t.encoding.videoKbps)
+                          .arg(*again));
+            ++t.corrections;
+            t.previousBytes = bytes;
+            t.encoding.videoKbps = *again;
+            s.landing->setRunning(index, *again);
+            runPass(index);
+            return;
+        }
+    }
+    finishTitle(index, bytes);
+}
+
+void DiscRun::finishTitle(int index, qint64 bytes)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    TitleRecord record;
+    record.source = t.stamp;
+    record.planVideoKbps = s.plan.videoKbps;
+    record.encoding = t.encoding;
+    record.mpegBytes = bytes;
+    record.mpegPlayTimeMs = ReadPlayTime(t.files.partial).value_or(t.encoding.playTimeMs);
+    const QString failure = FinishTitle(t.files, record);
+    if (!failure.isEmpty()) {
+        fail(titleName(index) + QStringLiteral(": ") + failure);
+        return;
+    }
+    RemoveTitleLeftovers(t.files, false);
+    t.state = State::TitleState::Done;
+    t.bytes = bytes;
+    t.playTimeMs = record.mpegPlayTimeMs;
+    t.percent = 100;
+    s.landing->setFinished(index, bytes);
+    emit titleProgress(index, 100);
+    emit titleDone(index, bytes);
+    reportDiscProgress();
+    startEncodes();
+}
+
+void DiscRun::startAuthor()
+{
+    State& s = *state_;
+    s.step = Step::Author;
+    s.toolPercent = 0;
+    emit stepStarted(Step::Author);
+    // A source changed while it was encoded would be on the disc as it was; its title says so
+    // in the next run, which makes it anew.
+    QList<AuthoredTitle> titles;
+    qint64 streamBytes = 0;
+    for (const State::Title& t : s.titles) {
+        titles << AuthoredTitle{t.files.mpeg, t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs};
+        streamBytes += t.bytes;
+    }
+    if (s.project.settings.fillsDisc()) {
+        const qint64 image = s.landing->projectedImageBytes();
+        emit note(QStringLiteral("The titles weigh %1 MB; the image will be about %2 MB, %3% of the disc.")
+                      .arg(megabytes(streamBytes), megabytes(image))
+                      .arg(100.0 * double(image) / double(s.plan.capacityBytes), 0, 'f', 1));
+    }
+    const QString projectFile = QDir(s.workFolder).filePath(kProjectFile);
+    QSaveFile xml(projectFile);
+    const QByteArray text = AuthoringXml(DiscAuthoringProject(s.plan, s.project.settings, titles, s.target));
+    if (!xml.open(QIODevice::WriteOnly) || xml.write(text) != text.size() || !xml.commit()) {
+        fail(QStringLiteral("Cannot write the authoring project %1: %2").arg(projectFile, xml.errorString()));
+        return;
+    }
+    const ToolCommand command =
+        DvdauthorCommand(ProgramToRun(s.options.programFolder, QStringLiteral("dvdauthor")), projectFile);
+    s.targetBefore.emplace(s.target);
+    runTool(command, DvdauthorEnvironment(NameOf(s.project.settings.tvStandard)),
+            std::make_unique<DvdauthorProgress>(streamBytes));
+}
+
+void DiscRun::runTool(const ToolCommand& command, const std::optional<QProcessEnvironment>& environment,
+                      std::unique_ptr<ProgressReader> progress)
+{
+    State& s = *state_;
+    s.toolProgress = std::move(progress);
+    s.toolLines.clear();
+    s.tool = new ConsoleRunner(this);
+    if (environment)
+        s.tool->setEnvironment(*environment);
+    s.tool->setCommand(command.program, command.arguments);
+    connect(s.tool, &ConsoleRunner::textRead, this, &DiscRun::onToolText);
+    connect(s.tool, &ConsoleRunner::ended, this, &DiscRun::onToolEnded);
+    emit toolLine(command.rendered);
+    try {
+        s.tool->start();
+    } catch (const AppError& error) {
+        fail(error.message());
+    }
+}
+
+void DiscRun::onToolText(const QString& text, bool startsOnNewLine)
+{
+    State& s = *state_;
+    // A line that grows (mkisofs' percentages) is kept in its last form.
+    if (!startsOnNewLine && !s.toolLines.isEmpty())
+        s.toolLines.last() = text;
+    else
+        s.toolLines << text;
+    if (s.toolLines.size() > kLastLinesShown)
+        s.toolLines.removeFirst();
+    if (startsOnNewLine)
+        emit toolLine(text);
+    std::optional<int> percent;
+    try {
+        percent = s.toolProgress->percentFor(text);
+    } catch (const std::exception&) {
+        // No progress in this line.
+    }
+    if (percent && *percent > s.toolPercent) {
+        s.toolPercent = *percent;
+        reportDiscProgress();
+    }
+}
+
+void DiscRun::onToolEnded(quint32 exitCode)
+{
+    State& s = *state_;
+    s.tool->deleteLater();
+    s.tool = nullptr;
+    if (!s.running)
+        return;
+    const QString lastLines = s.toolLines.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(". Its last lines:\n") + s.toolLines.join(QLatin1Char('\n'));
+    if (s.step == Step::Author) {
+        if (exitCode != 0) {
+            // What the failed run made goes, so that the same disc can be made again.
+            s.targetBefore->removeWhatTheRunMade();
+            s.targetBefore.reset();
+            fail(QStringLiteral("dvdauthor ended with exit code %1").arg(exitCode) + lastLines);
+            return;
+        }
+        s.targetBefore.reset();
+        if (s.options.makeIso) {
+            startImage();
+            return;
+        }
+        succeed(s.target, dvdFolderBytes(s.target));
+        return;
+    }
+    const QString image = IsoImageName(s.target);
+    const QString failure = ImageFailure(exitCode, image);
+    if (!failure.isEmpty()) {
+        // A half-written image is no image; the DVD folder it came from stays.
+        QFile::remove(image);
+        fail(failure + lastLines);
+        return;
+    }
+    try {
+        // The image holds the disc; the DVD folder it was packed from goes, as on the single road.
+        RemoveDvdFolders(s.target);
+    } catch (const AppError& error) {
+        emit note(error.message());
+    }
+    succeed(image, QFileInfo(image).size());
+}
+
+void DiscRun::startImage()
+{
+    State& s = *state_;
+    s.step = Step::Image;
+    s.toolPercent = 0;
+    emit stepStarted(Step::Image);
+    const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
+                                               s.target, VolumeName(s.project.settings.name));
+    runTool(command, std::nullopt, std::make_unique<MkisofsProgress>());
+}
+
+void DiscRun::removeWorkFolder()
+{
+    // The work folder goes once the disc is made: it holds a second copy of every title, as much
+    // as the disc itself, and a disc that is made needs no resuming. Only the run's own files
+    // are removed, and the folder when nothing else is left in it.
+    State& s = *state_;
+    for (const State::Title& t : s.titles) {
+        RemoveTitleLeftovers(t.files, true);
+    }
+    QDir work(s.workFolder);
+    work.remove(kProjectFile);
+    QDir().rmdir(s.workFolder);
+}
+
+void DiscRun::succeed(const QString& made, qint64 bytes)
+{
+    State& s = *state_;
+    removeWorkFolder();
+    s.running = false;
+    s.step.reset();
+    if (s.project.settings.fillsDisc())
+        emit note(QStringLiteral("The disc weighs %1 MB: %2% of the %3 MB it holds.")
+                      .arg(megabytes(bytes))
+                      .arg(100.0 * double(bytes) / double(s.plan.capacityBytes), 0, 'f', 2)
+                      .arg(megabytes(s.plan.capacityBytes)));
+    emit discProgress(100, qint64(0));
+    Result result;
+    result.succeeded = true;
+    result.made = made;
+    result.imageBytes = bytes;
+    emit finished(result);
+}
+
+void DiscRun::fail(const QString& error)
+{
+    State& s = *state_;
+    endTools();
+    s.running = false;
+    s.step.reset();
+    Result result;
+    result.error = error;
+    emit finished(result);
+}
+
+void DiscRun::endTools()
+{
+    State& s = *state_;
+    for (State::Title& t : s.titles) {
+        if (t.runner) {
+            t.runner->stop();
+            t.runner->deleteLater();
+            t.runner = nullptr;
+        }
+        // A title that did not finish leaves nothing: finished ones stay for the next run.
+        if (t.state == State::TitleState::Running) {
+            RemoveTitleLeftovers(t.files, false);
+            t.state = State::TitleState::Waiting;
+        }
+    }
+    if (s.tool) {
+        s.tool->stop();
+        s.tool->deleteLater();
+        s.tool = nullptr;
+        if (s.step == Step::Author && s.targetBefore) {
+            s.targetBefore->removeWhatTheRunMade();
+            s.targetBefore.reset();
+        }
+        if (s.step == Step::Image)
+            QFile::remove(IsoImageName(s.target));
+    }
+}
+
+void DiscRun::stop()
+{
+    State& s = *state_;
+    if (!s.running)
+        return;
+    endTools();
+    s.running = false;
+    s.step.reset();
+    Result result;
+    result.stopped = true;
+    emit finished(result);
+}
