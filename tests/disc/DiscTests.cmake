@@ -2,3 +2,4 @@
 tamsel_test(disc/DiscProjectTest unit)
 tamsel_test(disc/DiscProjectFileTest unit)
 tamsel_test(disc/DiscPlanTest unit)
+tamsel_test(disc/DiscRunTest tools)
