@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +34,10 @@ std::optional<SubtitleTrack> SubtitleFileBeside(const QString& source, const QSt
     SubtitleTrack track;
     track.file = info.absoluteFilePath();
     track.kind = kindOf(*format);
-    const QString middle = info.fileName().mid(base.size()).chopped(info.suffix().size() + 1);
+    // The words between the source's name and the extension: none in "film.srt".
+    const QString afterBase = info.fileName().mid(base.size());
+    const QString middle = afterBase.size() > info.suffix().size() ? afterBase.chopped(info.suffix().size() + 1)
+                                                                   : QString();
     QStringList rest;
     for (const QString& word : middle.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
         const QString lower = word.toLower();
@@ -56,7 +60,9 @@ QList<SubtitleTrack> SubtitleFilesBeside(const QString& source)
 {
     const QFileInfo sourceInfo(source);
     // Every file is looked at: a name filter would read "[" or "*" in the source's name as a pattern.
-    const QStringList names = sourceInfo.absoluteDir().entryList(QDir::Files | QDir::Readable, QDir::Name);
+    QStringList names = sourceInfo.absoluteDir().entryList(QDir::Files | QDir::Readable, QDir::NoSort);
+    // By code points, not the locale's collation, so the order is the same on every machine.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     QList<SubtitleTrack> tracks;
     for (const QString& name : names) {
         if (auto track = SubtitleFileBeside(source, sourceInfo.absoluteDir().filePath(name)))

@@ -9,7 +9,7 @@
 // "film.en.srt", "film.fre.ass", "film.de.forced.vtt". The words between the name and the
 // extension say the language (any form DvdLanguageCode knows: "en", "fre", "German"), whether the
 // subtitles are forced ("forced") or the default ("default"); what is left is kept as the title
-// ("film.en.sdh.srt": "sdh"). In the order of their names.
+// ("film.en.sdh.srt": "sdh"). In the order of their names, by code points.
 QList<SubtitleTrack> SubtitleFilesBeside(const QString& source);
 
 // The same reading of one file's name against the source's; nothing when the name does not

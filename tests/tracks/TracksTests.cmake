@@ -3,3 +3,6 @@
 tamsel_test(tracks/LanguageCodesTest unit)
 tamsel_test(tracks/SubtitleDecodingTest unit)
 tamsel_test(tracks/SubtitleTextTest unit)
+tamsel_test(tracks/SubtitleFilesBesideTest unit)
+tamsel_test(tracks/StreamProbeTest unit)
+tamsel_test(tracks/SubtitleCommandsTest unit)
