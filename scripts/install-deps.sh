@@ -8,7 +8,7 @@ packages=(
   libglib2.0-dev shared-mime-info fonts-liberation2 fonts-wine
   libmediainfo-dev libmediainfo0v5
   ffmpeg mencoder mplayer
-  dvdauthor genisoimage lsdvd
+  dvdauthor genisoimage lsdvd libdvdnav-dev
   libgtest-dev xvfb xauth
   dpkg-dev desktop-file-utils appstream
 )

@@ -1,0 +1,216 @@
+#include "menu/DvdauthorMenus.h"
+
+#include "authoring/ProjectFile.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr int kButtonStep = 1024; // the highlighted button register holds the number times 1024
+
+QString lowerName(TvStandard standard)
+{
+    return NameOf(standard).toLower();
+}
+
+QString set(const QString& reg, int value)
+{
+    return QStringLiteral("%1 = %2; ").arg(reg).arg(value);
+}
+
+QString checkWiring(const MenuLayout& layout, const MenuWiring& wiring)
+{
+    if (layout.refused())
+        return layout.refusal;
+    const int titles = layout.titleCount();
+    if (wiring.discTitles.size() != titles)
+        return QStringLiteral("The menu has %1 titles but the disc %2").arg(titles).arg(wiring.discTitles.size());
+    // Every number once, each within the disc: a button to a title the disc lacks passes
+    // dvdauthor and stops a player.
+    QSet<int> seen;
+    for (const int title : wiring.discTitles) {
+        if (title < 1 || title > titles || seen.contains(title))
+            return QStringLiteral("The menu would play title %1, which the disc of %2 titles does not have once")
+                .arg(title)
+                .arg(titles);
+        seen.insert(title);
+    }
+    if (wiring.pageVideos.size() != layout.pages.size())
+        return QStringLiteral("The menu has %1 pages but %2 page videos")
+            .arg(layout.pages.size())
+            .arg(wiring.pageVideos.size());
+    if (wiring.firstMenu < 1)
+        return QStringLiteral("The menu's first page needs a menu number from 1");
+    return QString();
+}
+
+class Wirer {
+public:
+    Wirer(const MenuLayout& layout, const MenuWiring& wiring) : layout_(layout), wiring_(wiring) {}
+
+    QString jumpToPage(int page) const
+    {
+        return QStringLiteral("jump vmgm menu %1;").arg(wiring_.firstMenu + page - 1);
+    }
+
+    int discTitle(int entry) const { return wiring_.discTitles[entry]; }
+
+    // Shows the page of the title with its button highlighted, then plays it.
+    QString play(int entry) const
+    {
+        return set(kMenuPageRegister, layout_.pageOfEntry(entry))
+               + set(kMenuButtonRegister, layout_.buttonOfEntry(entry) * kButtonStep);
+    }
+
+    QString buttonCommands(const MenuPage& page, const MenuButton& button) const
+    {
+        switch (button.kind) {
+        case MenuButtonKind::Title:
+            return play(button.entry) + set(kPlayAllRegister, 0)
+                   + QStringLiteral("jump title %1;").arg(discTitle(button.entry));
+        case MenuButtonKind::PlayAll:
+            return play(0) + set(kPlayAllRegister, 1) + QStringLiteral("jump title %1;").arg(discTitle(0));
+        case MenuButtonKind::Previous:
+            // A page turned to shows its first title highlighted.
+            return set(kMenuPageRegister, page.number - 1) + set(kMenuButtonRegister, kButtonStep)
+                   + jumpToPage(page.number - 1);
+        case MenuButtonKind::Next:
+            return set(kMenuPageRegister, page.number + 1) + set(kMenuButtonRegister, kButtonStep)
+                   + jumpToPage(page.number + 1);
+        }
+        return QString();
+    }
+
+    // A page first goes to the page the registers name (a title's end and the MENU key arrive at
+    // the first page); then, when Play all goes on with a title of this page, plays it; else it
+    // stands with the remembered button highlighted.
+    QString pagePre(const MenuPage& page) const
+    {
+        QString pre;
+        for (const MenuPage& other : layout_.pages) {
+            if (other.number != page.number)
+                pre += QStringLiteral("if (%1 == %2) %3 ").arg(kMenuPageRegister).arg(other.number).arg(jumpToPage(other.number));
+        }
+        for (const MenuButton& button : page.buttons) {
+            if (button.kind != MenuButtonKind::Title || button.entry == 0)
+                continue;
+            pre += QStringLiteral("if (%1 == %2) { %3%4jump title %2; } ")
+                       .arg(kPlayAllNextRegister)
+                       .arg(discTitle(button.entry))
+                       .arg(set(kPlayAllNextRegister, 0), set(kMenuButtonRegister, layout_.buttonOfEntry(button.entry) * kButtonStep));
+        }
+        return pre + QStringLiteral("button = %1;").arg(kMenuButtonRegister);
+    }
+
+    // A title's end: during Play all, the next title's page and number are left for the pages'
+    // pre commands, and after the last one the first page with Play all highlighted.
+    QString titlePost(int entry) const
+    {
+        const int titles = layout_.titleCount();
+        QString post;
+        if (titles >= 2 && entry + 1 < titles) {
+            post = QStringLiteral("if (%1 == 1) { %2%3} ")
+                       .arg(kPlayAllRegister, set(kPlayAllNextRegister, discTitle(entry + 1)),
+                            set(kMenuPageRegister, layout_.pageOfEntry(entry + 1)));
+        } else if (titles >= 2) {
+            post = QStringLiteral("if (%1 == 1) { %2%3%4} ")
+                       .arg(kPlayAllRegister, set(kPlayAllRegister, 0), set(kMenuPageRegister, 1),
+                            set(kMenuButtonRegister,
+                                layout_.pages.constFirst().buttonNumber(QStringLiteral("playall")) * kButtonStep));
+        }
+        return post + QStringLiteral("call vmgm menu %1;").arg(wiring_.firstMenu);
+    }
+
+private:
+    const MenuLayout& layout_;
+    const MenuWiring& wiring_;
+};
+
+QString indented(const QString& indent, const QString& line)
+{
+    return indent + line + QLatin1Char('\n');
+}
+
+} // namespace
+
+DiscMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
+{
+    DiscMenus menus;
+    menus.error = checkWiring(layout, wiring);
+    if (menus.failed())
+        return menus;
+    const Wirer wirer(layout, wiring);
+
+    menus.firstPlay = set(kMenuPageRegister, 1) + set(kMenuButtonRegister, kButtonStep) + set(kPlayAllNextRegister, 0)
+                      + set(kPlayAllRegister, 0) + wirer.jumpToPage(1);
+
+    const bool wide = wiring.aspect == DvdAspect::Wide16x9;
+    menus.menuFormat << QStringLiteral("<video format=\"%1\" aspect=\"%2\"%3/>")
+                            .arg(lowerName(wiring.standard), NameOf(wiring.aspect),
+                                 wide ? QStringLiteral(" widescreen=\"nopanscan\"") : QString());
+    menus.menuFormat << QStringLiteral("<audio format=\"ac3\"/>");
+    if (wide) {
+        menus.menuFormat << QStringLiteral("<subpicture>") << QStringLiteral("  <stream id=\"0\" mode=\"widescreen\"/>")
+                         << QStringLiteral("  <stream id=\"1\" mode=\"letterbox\"/>") << QStringLiteral("</subpicture>");
+    }
+
+    for (const MenuPage& page : layout.pages) {
+        MenuProgramChain pgc;
+        // The first page is the title menu: the remote's TOP MENU key shows it.
+        if (page.number == 1)
+            pgc.attributes = QStringLiteral(" entry=\"title\"");
+        pgc.pre = XmlEscaped(wirer.pagePre(page));
+        pgc.vob = QStringLiteral("<vob file=\"%1\" pause=\"inf\"/>").arg(XmlEscaped(wiring.pageVideos[page.number - 1]));
+        for (const MenuButton& button : page.buttons) {
+            pgc.buttons << QStringLiteral("<button name=\"%1\">%2</button>")
+                               .arg(XmlEscaped(button.name), XmlEscaped(wirer.buttonCommands(page, button)));
+        }
+        menus.pages << pgc;
+    }
+
+    // The MENU key during a title ends Play all and shows the page of the title.
+    menus.titleSetRoot.attributes = QStringLiteral(" entry=\"root\"");
+    menus.titleSetRoot.pre = XmlEscaped(set(kPlayAllRegister, 0) + wirer.jumpToPage(1));
+
+    for (int entry = 0; entry < layout.titleCount(); ++entry)
+        menus.titlePost << XmlEscaped(wirer.titlePost(entry));
+    return menus;
+}
+
+QString TitleSetMenuVideo(TvStandard standard, DvdAspect aspect)
+{
+    return QStringLiteral("<video format=\"%1\" aspect=\"%2\"/>").arg(lowerName(standard), NameOf(aspect));
+}
+
+QString ProgramChainXml(const MenuProgramChain& pgc, const QString& indent)
+{
+    QString xml = indented(indent, QStringLiteral("<pgc%1>").arg(pgc.attributes));
+    const QString inner = indent + QStringLiteral("  ");
+    if (!pgc.pre.isEmpty())
+        xml += indented(inner, QStringLiteral("<pre>%1</pre>").arg(pgc.pre));
+    if (!pgc.vob.isEmpty())
+        xml += indented(inner, pgc.vob);
+    for (const QString& button : pgc.buttons)
+        xml += indented(inner, button);
+    return xml + indented(indent, QStringLiteral("</pgc>"));
+}
+
+QString VmgmXml(const DiscMenus& menus)
+{
+    QString xml = QStringLiteral("  <vmgm>\n");
+    xml += indented(QStringLiteral("    "), QStringLiteral("<fpc>%1</fpc>").arg(XmlEscaped(menus.firstPlay)));
+    xml += QStringLiteral("    <menus>\n");
+    for (const QString& format : menus.menuFormat)
+        xml += indented(QStringLiteral("      "), format);
+    for (const MenuProgramChain& page : menus.pages)
+        xml += ProgramChainXml(page, QStringLiteral("      "));
+    return xml + QStringLiteral("    </menus>\n  </vmgm>\n");
+}
+
+QString TitleSetMenusXml(const DiscMenus& menus, TvStandard standard, DvdAspect titleSetAspect)
+{
+    QString xml = QStringLiteral("    <menus>\n");
+    xml += indented(QStringLiteral("      "), TitleSetMenuVideo(standard, titleSetAspect));
+    xml += ProgramChainXml(menus.titleSetRoot, QStringLiteral("      "));
+    return xml + QStringLiteral("    </menus>\n");
+}
