@@ -15,7 +15,13 @@ constexpr qint64 kSector = 2048;
 // adds its IFO and BUP pair and the file system's entries for its files, every title its
 // program chain and cell tables in its set's IFO, and every title a line in the video manager's
 // title table.
-constexpr qint64 kFileSystemSectorsPerTitleSet = 6;
+// Measured on images of 1 to 6 titles of 2 s in 1 to 6 title sets (image less the MPEGs):
+// 472 sectors for one title, the same for 2, 3 and 6 titles in one set (their tables share the
+// set's sectors), 15 more for every further set (its IFO and BUP of 6 sectors each, and 3 of
+// the file system). A further title adds its own time map and VOBU map (what the single-title
+// model counts beyond an empty title's tables), and a sector in each of IFO and BUP for
+// their rounding.
+constexpr qint64 kFileSystemSectorsPerTitleSet = 15;
 constexpr qint64 kTitleTableSectorsPerTitle = 1;
 
 qint64 sectors(qint64 bytes)
@@ -119,7 +125,11 @@ qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& se
                 navigationAndFiles += alone.navigationBytes + alone.fileSystemBytes;
                 first = false;
             } else {
-                navigationAndFiles += (alone.navigationBytes + kTitleTableSectorsPerTitle * kSector * 2);
+                // The video manager and the set's fixed tables are counted once, with the first.
+                const qint64 emptyTitleNavigation =
+                    PredictedImageSize({0.0, videoKbps, 0, settings.tvStandard}).navigationBytes;
+                navigationAndFiles +=
+                    alone.navigationBytes - emptyTitleNavigation + kTitleTableSectorsPerTitle * kSector * 2;
             }
         }
     }
