@@ -1,11 +1,17 @@
 #include "cli/CommandLine.h"
 
+#include "disc/DiscProject.h"
+
 #include <functional>
 
 namespace {
 
 const QString kConvert = QStringLiteral("convert");
 const QString kProbe = QStringLiteral("probe");
+const QString kDisc = QStringLiteral("disc");
+
+const QString kOnePassNeedsFixedBitrate =
+    QStringLiteral("--one-pass needs a fixed --video-bitrate: filling the disc takes two passes");
 
 class UsageError {
 public:
@@ -62,7 +68,8 @@ Choice oneOf(const QString& name, const QString& value, const QList<std::pair<QS
 using OptionHandler = std::function<bool(const QString& name, const std::optional<QString>& inlineValue,
                                          ArgumentCursor& cursor)>;
 
-void parseArguments(const QStringList& arguments, QString& source, bool& help, const OptionHandler& handler)
+// The sources in the order given; none when help is asked for.
+QStringList parseArguments(const QStringList& arguments, bool& help, const OptionHandler& handler)
 {
     ArgumentCursor cursor(arguments);
     bool optionsEnded = false;
@@ -89,14 +96,21 @@ void parseArguments(const QStringList& arguments, QString& source, bool& help, c
             throw UsageError(QStringLiteral("unknown option '%1'").arg(argument));
     }
     if (help)
-        return;
+        return {};
+    for (const QString& source : sources) {
+        if (source.isEmpty())
+            throw UsageError(QStringLiteral("the SOURCE is an empty name"));
+    }
+    return sources;
+}
+
+QString oneSource(const QStringList& sources)
+{
     if (sources.isEmpty())
         throw UsageError(QStringLiteral("no SOURCE given"));
     if (sources.size() > 1)
         throw UsageError(QStringLiteral("one SOURCE only, not '%1'").arg(sources.join(QStringLiteral("', '"))));
-    if (sources.first().isEmpty())
-        throw UsageError(QStringLiteral("the SOURCE is an empty name"));
-    source = sources.first();
+    return sources.first();
 }
 
 void noValue(const QString& name, const std::optional<QString>& inlineValue)
@@ -117,6 +131,14 @@ bool tvStandardOption(const QString& name, const std::optional<QString>& inlineV
         throw UsageError(QStringLiteral("--pal and --ntsc exclude each other"));
     tvStandard = chosen;
     return true;
+}
+
+Quality qualityOption(const QString& name, const QString& value)
+{
+    QList<std::pair<QString, Quality>> choices;
+    for (const QualityName& quality : QualityNames())
+        choices.append({quality.name, quality.quality});
+    return oneOf<Quality>(name, value, choices);
 }
 
 bool convertOption(ConvertOptions& o, const QString& name, const std::optional<QString>& inlineValue,
@@ -151,12 +173,9 @@ bool convertOption(ConvertOptions& o, const QString& name, const std::optional<Q
                                    {QStringLiteral("dvd9"), DiscTarget::DualLayer}});
     else if (name == QLatin1String("--audio-bitrate"))
         o.audioBitrate = positiveNumber(name, value(), 448);
-    else if (name == QLatin1String("--quality")) {
-        QList<std::pair<QString, Quality>> choices;
-        for (const QualityName& quality : QualityNames())
-            choices.append({quality.name, quality.quality});
-        o.quality = oneOf<Quality>(name, value(), choices);
-    } else if (name == QLatin1String("--threads"))
+    else if (name == QLatin1String("--quality"))
+        o.quality = qualityOption(name, value());
+    else if (name == QLatin1String("--threads"))
         o.threads = positiveNumber(name, value(), 8);
     else if (name == QLatin1String("--encoder"))
         o.encoder = oneOf<QString>(name, value(),
@@ -184,6 +203,75 @@ bool probeOption(ProbeOptions& o, const QString& name, const std::optional<QStri
     return true;
 }
 
+bool discOption(DiscOptions& o, const QString& name, const std::optional<QString>& inlineValue,
+                ArgumentCursor& cursor)
+{
+    const auto flag = [&](bool& value) {
+        noValue(name, inlineValue);
+        value = true;
+        return true;
+    };
+    const auto value = [&] { return cursor.valueOf(name, inlineValue); };
+    if (tvStandardOption(name, inlineValue, o.tvStandard))
+        return true;
+    if (name == QLatin1String("--dvd"))
+        o.dvdFolder = value();
+    else if (name == QLatin1String("--iso"))
+        return flag(o.iso);
+    else if (name == QLatin1String("--burn"))
+        return flag(o.burn);
+    else if (name == QLatin1String("--name"))
+        o.name = value();
+    else if (name == QLatin1String("--fit")) {
+        const QString text = value();
+        const std::optional<qint64> capacity = CapacityFromText(text);
+        if (!capacity || *capacity <= 0)
+            throw UsageError(
+                QStringLiteral("%1: '%2' is not one of dvd5|dvd9|mini or a number of bytes").arg(name, text));
+        o.capacityBytes = capacity;
+    } else if (name == QLatin1String("--video-bitrate"))
+        o.videoBitrate = positiveNumber(name, value(), kDvdMaxBitrateKbps);
+    else if (name == QLatin1String("--one-pass"))
+        return flag(o.onePass);
+    else if (name == QLatin1String("--quality"))
+        o.quality = qualityOption(name, value());
+    else if (name == QLatin1String("--project"))
+        o.project = value();
+    else if (name == QLatin1String("--save-project"))
+        o.saveProject = value();
+    else if (name == QLatin1String("--yes"))
+        return flag(o.yes);
+    else if (name == QLatin1String("--quiet"))
+        return flag(o.quiet);
+    else if (name == QLatin1String("--verbose"))
+        return flag(o.verbose);
+    else
+        return false;
+    return true;
+}
+
+void parseDisc(const QStringList& arguments, CommandLine& line)
+{
+    DiscOptions& o = line.disc;
+    o.sources = parseArguments(arguments, line.help,
+                               [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
+                                   return discOption(o, name, value, cursor);
+                               });
+    if (line.help)
+        return;
+    if (o.sources.isEmpty() && !o.project)
+        throw UsageError(QStringLiteral("no SOURCE given, and no --project"));
+    if (o.videoBitrate && o.capacityBytes)
+        throw UsageError(QStringLiteral("--video-bitrate and --fit exclude each other"));
+    // A project's own fixed bitrate is known once it is read; the run checks that one.
+    if (o.onePass && (o.capacityBytes || (!o.videoBitrate && !o.project)))
+        throw UsageError(kOnePassNeedsFixedBitrate);
+    if (o.quiet && o.verbose)
+        throw UsageError(QStringLiteral("--quiet and --verbose exclude each other"));
+    if (o.burn)
+        o.iso = true;
+}
+
 } // namespace
 
 const QList<QualityName>& QualityNames()
@@ -196,26 +284,38 @@ const QList<QualityName>& QualityNames()
 
 bool NamesCommand(const QStringList& arguments)
 {
-    return arguments.size() > 1 && (arguments[1] == kConvert || arguments[1] == kProbe);
+    return arguments.size() > 1 && (arguments[1] == kConvert || arguments[1] == kProbe || arguments[1] == kDisc);
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine line;
-    line.command = arguments.value(1) == kProbe ? CommandWord::Probe : CommandWord::Convert;
+    const QString word = arguments.value(1);
+    line.command = word == kProbe ? CommandWord::Probe : word == kDisc ? CommandWord::Disc : CommandWord::Convert;
     try {
         if (line.command == CommandWord::Probe) {
-            parseArguments(arguments, line.probe.source, line.help,
-                           [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
-                               return probeOption(line.probe, name, value, cursor);
-                           });
+            const QStringList sources =
+                parseArguments(arguments, line.help,
+                               [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
+                                   return probeOption(line.probe, name, value, cursor);
+                               });
+            if (!line.help)
+                line.probe.source = oneSource(sources);
+            return line;
+        }
+        if (line.command == CommandWord::Disc) {
+            parseDisc(arguments, line);
             return line;
         }
         ConvertOptions& o = line.convert;
-        parseArguments(arguments, o.source, line.help,
-                       [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
-                           return convertOption(o, name, value, cursor);
-                       });
+        const QStringList sources =
+            parseArguments(arguments, line.help,
+                           [&](const QString& name, const std::optional<QString>& value, ArgumentCursor& cursor) {
+                               return convertOption(o, name, value, cursor);
+                           });
+        if (line.help)
+            return line;
+        o.source = oneSource(sources);
         if (o.videoBitrate && o.fit)
             throw UsageError(QStringLiteral("--video-bitrate and --fit exclude each other"));
         if (o.quiet && o.verbose)
@@ -228,8 +328,56 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     return line;
 }
 
+QString OnePassNeedsFixedBitrate()
+{
+    return kOnePassNeedsFixedBitrate;
+}
+
 QString CommandUsageText(CommandWord command)
 {
+    if (command == CommandWord::Disc)
+        return QStringLiteral(
+            "Usage: tamsel disc [OPTIONS] [--] SOURCE...\n"
+            "\n"
+            "Puts several videos on one DVD without a window, one title each in the order given:\n"
+            "probes every source, plans one video bitrate that fills the disc, encodes the titles,\n"
+            "authors the DVD and, when asked, packs an image and hands it to the burner. The plan\n"
+            "is shown before anything is encoded. Run the same command again after an interruption\n"
+            "and it goes on where it stopped: finished titles are used again.\n"
+            "\n"
+            "Options:\n"
+            "  --dvd DIR              author the DVD into DIR (default: DVD beside the first source);\n"
+            "                         the titles are encoded into DIR.work until the disc is made\n"
+            "  --iso                  pack DIR/tamsel.iso and remove the DVD folder from DIR\n"
+            "  --burn                 also hand the image to the burner of burniso.txt (implies --iso)\n"
+            "  --name NAME            the disc's name, its volume name made from it (default: the\n"
+            "                         project's, or the first source's name)\n"
+            "  --pal, --ntsc          the TV standard of every title (default PAL)\n"
+            "  --fit dvd5|dvd9|mini|BYTES\n"
+            "                         the disc to fill: single layer, dual layer, an 8 cm disc or a\n"
+            "                         number of bytes (default dvd5)\n"
+            "  --video-bitrate K      every title at this video bitrate in kbit/s, 1 to 9800,\n"
+            "                         instead of filling the disc\n"
+            "  --one-pass             one pass per title; only with a fixed --video-bitrate (filling\n"
+            "                         the disc takes two)\n"
+            "  --quality fast|high|best\n"
+            "                         fast: good quality, fast encode; high and best: very high\n"
+            "                         quality, slow encode (the default)\n"
+            "  --project FILE         start from a saved project (.tamseldisc): its titles and\n"
+            "                         settings; SOURCEs given as well follow its titles, and options\n"
+            "                         given replace its settings\n"
+            "  --save-project FILE    save the disc as a project once it is planned\n"
+            "  --yes                  answer yes to the questions (a bitrate that spoils the picture,\n"
+            "                         an image larger than the disc)\n"
+            "  --quiet                no progress, only errors\n"
+            "  --verbose              the tools' own output as well\n"
+            "  -h, --help             show this text and exit\n"
+            "\n"
+            "Progress shows per title and for the whole disc; a failed step leaves the tools'\n"
+            "output in DIR.log.\n"
+            "\n"
+            "Exit status: 0 done; 1 a step failed or the disc was refused; 2 usage error;\n"
+            "3 a question needs --yes; 130 / 143 ended by SIGINT / SIGTERM.\n");
     if (command == CommandWord::Probe)
         return QStringLiteral(
             "Usage: tamsel probe [--json] [--pal|--ntsc] [--] SOURCE\n"

@@ -9,7 +9,7 @@
 // The command line's words and options as a value. A command line that cannot be obeyed is
 // a value too: `error` says why, and the caller prints it with the usage text.
 
-enum class CommandWord { Convert, Probe };
+enum class CommandWord { Convert, Probe, Disc };
 
 // The disc a title is fitted to with --fit.
 enum class DiscTarget { SingleLayer, DualLayer };
@@ -47,11 +47,32 @@ struct ProbeOptions {
     std::optional<TvStandard> tvStandard;
 };
 
+// `tamsel disc`: what is given on the command line; the disc's settings are left to the saved
+// project (--project) or the disc's defaults for whatever is not.
+struct DiscOptions {
+    QStringList sources;                // the titles after the project's, in the order given
+    std::optional<QString> dvdFolder;   // --dvd
+    bool iso = false;
+    bool burn = false;                  // implies iso
+    std::optional<QString> name;        // --name: the disc's name
+    std::optional<TvStandard> tvStandard;
+    std::optional<qint64> capacityBytes; // --fit
+    std::optional<int> videoBitrate;    // --video-bitrate: fixed rather than filling the disc
+    bool onePass = false;
+    std::optional<Quality> quality;
+    std::optional<QString> project;     // --project: a saved project to start from
+    std::optional<QString> saveProject; // --save-project
+    bool yes = false;
+    bool quiet = false;
+    bool verbose = false;
+};
+
 struct CommandLine {
     CommandWord command = CommandWord::Convert;
     bool help = false;
     ConvertOptions convert;
     ProbeOptions probe;
+    DiscOptions disc;
     // Why the command line cannot be obeyed; empty when it can.
     QString error;
 };
@@ -61,7 +82,12 @@ bool NamesCommand(const QStringList& arguments);
 
 // arguments[0] is the program, arguments[1] the command word. Options come as "--name VALUE"
 // or "--name=VALUE"; "--" ends them, so that a source whose name begins with "-" can be named.
+// convert and probe take one source, disc any number (none with --project).
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The usage error of --one-pass on a disc that is filled: a project's own bitrate is known only
+// once the project is read.
+QString OnePassNeedsFixedBitrate();
 
 // What `tamsel COMMAND --help` prints, and what follows a usage error.
 QString CommandUsageText(CommandWord command);

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ConvertRun.h"
+#include "cli/DiscCommandRun.h"
 #include "cli/ExitCodes.h"
 #include "cli/ProbeReport.h"
 #include "conversion/SourceProbe.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -45,16 +47,19 @@ int runProbe(const ProbeOptions& options)
     return 0;
 }
 
-int runConvert(const ConvertOptions& options)
+Console::Detail detailOf(bool quiet, bool verbose)
 {
-    const Console::Detail detail = options.quiet     ? Console::Detail::Quiet
-                                   : options.verbose ? Console::Detail::Verbose
-                                                     : Console::Detail::Normal;
-    Console console(detail, ::isatty(STDERR_FILENO) == 1);
-    // A signal ends the running tool's group and then the event loop, with 128 plus its number.
+    return quiet ? Console::Detail::Quiet : verbose ? Console::Detail::Verbose : Console::Detail::Normal;
+}
+
+// Runs a command's run (ConvertRun, DiscCommandRun) in the event loop to its end. A signal ends
+// the running tool's group and then the event loop, with 128 plus its number; afterSignal then
+// removes what the interrupted step had begun.
+template <typename Run>
+int runToTheEnd(Run& run, Console& console, const std::function<void()>& afterSignal)
+{
     HandleTerminationSignals(IgnoredInterrupt::Handled);
-    ConvertRun run(options, console, ExecutableFolder());
-    QObject::connect(&run, &ConvertRun::finished, QCoreApplication::instance(),
+    QObject::connect(&run, &Run::finished, QCoreApplication::instance(),
                      [](int exitCode) { QCoreApplication::exit(exitCode); });
     // Started inside the event loop, so that an end reported at once is not lost.
     QTimer::singleShot(0, &run, [&run] {
@@ -63,10 +68,25 @@ int runConvert(const ConvertOptions& options)
     });
     const int exitCode = QCoreApplication::exec();
     if (exitCode >= 128) {
-        run.removeInterruptedStep();
+        afterSignal();
         console.error(QStringLiteral("ended by a signal; the interrupted step's files are removed"));
     }
     return exitCode;
+}
+
+int runConvert(const ConvertOptions& options)
+{
+    Console console(detailOf(options.quiet, options.verbose), ::isatty(STDERR_FILENO) == 1);
+    ConvertRun run(options, console, ExecutableFolder());
+    return runToTheEnd(run, console, [&run] { run.removeInterruptedStep(); });
+}
+
+int runDisc(const DiscOptions& options)
+{
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    Console console(detailOf(options.quiet, options.verbose), terminal);
+    DiscCommandRun run(options, console, terminal, ExecutableFolder());
+    return runToTheEnd(run, console, [&run] { run.stopAfterSignal(); });
 }
 
 } // namespace
@@ -84,7 +104,13 @@ int RunCommandLine(int argc, char* argv[])
         print(stderr, QStringLiteral("tamsel: %1\n\n%2").arg(line.error, CommandUsageText(line.command)));
         return kUsageError;
     }
-    if (line.command == CommandWord::Probe)
+    switch (line.command) {
+    case CommandWord::Probe:
         return runProbe(line.probe);
+    case CommandWord::Disc:
+        return runDisc(line.disc);
+    case CommandWord::Convert:
+        break;
+    }
     return runConvert(line.convert);
 }

@@ -2,6 +2,6 @@
 
 #include <QStringList>
 
-// Runs `tamsel convert` or `tamsel probe` (NamesCommand) without a display, on a core
+// Runs `tamsel convert`, `tamsel probe` or `tamsel disc` (NamesCommand) without a display, on a core
 // application; returns the program's exit code.
 int RunCommandLine(int argc, char* argv[]);

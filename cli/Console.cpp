@@ -52,6 +52,16 @@ void Console::result(const QString& text)
     write(out_, text + QLatin1Char('\n'));
 }
 
+bool Console::ask(const QString& question, bool answeredYes)
+{
+    if (answeredYes) {
+        note(question + QStringLiteral(" Yes (--yes)"));
+        return true;
+    }
+    error(question + QStringLiteral("\n(a question: --yes answers it with yes)"));
+    return false;
+}
+
 void Console::beginStep(const QString& name)
 {
     line_.emplace(name, terminal_);
@@ -61,9 +71,14 @@ void Console::beginStep(const QString& name)
 
 void Console::progress(std::optional<int> percent)
 {
+    progress(percent, std::nullopt, QString());
+}
+
+void Console::progress(std::optional<int> percent, std::optional<qint64> remainingMs, const QString& detail)
+{
     if (!line_ || detail_ == Detail::Quiet)
         return;
-    write(err_, line_->update(percent, stepClock_.elapsed()));
+    write(err_, line_->update(percent, stepClock_.elapsed(), remainingMs, detail));
 }
 
 void Console::endStep(bool succeeded)

@@ -19,10 +19,16 @@ public:
     void error(const QString& text);
     void toolLine(const QString& line);
     void result(const QString& text);
+    // A question the windows ask: answered yes by --yes (and said so), otherwise written with
+    // how to answer it, and the run ends. Whether it was answered yes.
+    bool ask(const QString& question, bool answeredYes);
 
     // One step at a time: its progress line from beginStep to endStep.
     void beginStep(const QString& name);
     void progress(std::optional<int> percent);
+    // The same with the time left as the step itself tells it (nothing: the same pace to the
+    // end) and a detail that a terminal's line shows after it (what the step is doing now).
+    void progress(std::optional<int> percent, std::optional<qint64> remainingMs, const QString& detail);
     void endStep(bool succeeded);
 
     bool verbose() const { return detail_ == Detail::Verbose; }

@@ -8,7 +8,9 @@
 #include "authoring/ProjectFile.h"
 #include "authoring/VobCheck.h"
 #include "authoring/VolumeName.h"
+#include "cli/Burner.h"
 #include "cli/Console.h"
+#include "cli/FailureReport.h"
 #include "conversion/EncoderChoice.h"
 #include "conversion/EncoderResult.h"
 #include "conversion/SourceProbe.h"
@@ -16,7 +18,6 @@
 #include "platform/ConsoleRunner.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ProgramStarter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kLastLinesShown = 10;
 constexpr int kClockTickMs = 1000;
 
 QString absolute(const QString& path)
@@ -78,15 +78,9 @@ std::optional<int> ConvertRun::start()
         return kStepFailed;
     }
     if (options_.burn) {
-        try {
-            ReadBurnSettings(programFolder_ + kBurnSettingsFileName, ProgramFilesFolder(), burner_);
-        } catch (const AppError& error) {
-            console_.error(error.message());
-            return kStepFailed;
-        }
-        if (burner_.program.isEmpty()) {
-            console_.error(QStringLiteral("no burner is set up: its program goes on the first line of %1")
-                               .arg(BurnSettingsFileToRead(programFolder_ + kBurnSettingsFileName)));
+        const QString noBurner = ReadBurner(programFolder_, burner_);
+        if (!noBurner.isEmpty()) {
+            console_.error(noBurner);
             return kStepFailed;
         }
     }
@@ -109,12 +103,7 @@ std::optional<int> ConvertRun::start()
 
 bool ConvertRun::ask(const QString& question)
 {
-    if (options_.yes) {
-        console_.note(question + QStringLiteral(" Yes (--yes)"));
-        return true;
-    }
-    console_.error(question + QStringLiteral("\n(a question: --yes answers it with yes)"));
-    return false;
+    return console_.ask(question, options_.yes);
 }
 
 void ConvertRun::beginStep(Step step, const QString& name, const QString& commandLine)
@@ -302,22 +291,21 @@ void ConvertRun::onImageEnded(quint32 exitCode)
         console_.note(line);
     try {
         RemoveDvdFolders(plan_.dvdFolder);
-        if (options_.burn) {
-            DetachedProgramStarter starter;
-            const QString burnerFailure = StartBurner(starter, burner_, image);
-            if (!burnerFailure.isEmpty()) {
-                step_ = Step::Done;
-                console_.error(burnerFailure);
-                emit finished(kStepFailed);
-                return;
-            }
-            console_.note(QStringLiteral("The image went to the burner: %1").arg(burner_.program));
-        }
     } catch (const std::exception& error) {
         step_ = Step::Done;
         console_.error(QString::fromLocal8Bit(error.what()));
         emit finished(kStepFailed);
         return;
+    }
+    if (options_.burn) {
+        const QString burnerFailure = HandImageToBurner(burner_, image);
+        if (!burnerFailure.isEmpty()) {
+            step_ = Step::Done;
+            console_.error(burnerFailure);
+            emit finished(kStepFailed);
+            return;
+        }
+        console_.note(QStringLiteral("The image went to the burner: %1").arg(burner_.program));
     }
     succeed();
 }
@@ -334,24 +322,7 @@ void ConvertRun::fail(const QString& message, int exitCode)
     clock_.stop();
     console_.endStep(false);
     step_ = Step::Done;
-    console_.error(message);
-    QStringList last;
-    for (qsizetype i = stepLog_.size() - 1; i >= 1 && last.size() < kLastLinesShown; --i) {
-        if (!stepLog_[i].trimmed().isEmpty())
-            last.prepend(stepLog_[i]);
-    }
-    if (!last.isEmpty())
-        console_.error(QStringLiteral("the tool's last lines:\n") + last.join(QLatin1Char('\n')));
-    if (stepLog_.isEmpty()) {
-        emit finished(exitCode);
-        return;
-    }
-    const QString logFile = plan_.settings.outputFile + QStringLiteral(".log");
-    QFile log(logFile);
-    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        log.write((stepLog_.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLocal8Bit());
-        console_.error(QStringLiteral("the step's whole output is in %1").arg(logFile));
-    }
+    ReportFailure(console_, message, stepLog_, plan_.settings.outputFile + QStringLiteral(".log"));
     emit finished(exitCode);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// How `tamsel convert` and `tamsel probe` end, beyond 0 for done; a termination signal ends
-// them with 128 plus its number, as a shell reports it.
+// How `tamsel convert`, `tamsel probe` and `tamsel disc` end, beyond 0 for done; a termination
+// signal ends them with 128 plus its number, as a shell reports it.
 enum ExitCode {
     kStepFailed = 1,         // a step failed, or was refused before it began
     kUsageError = 2,         // the command line cannot be obeyed

@@ -30,7 +30,8 @@ std::optional<qint64> RemainingMs(int percent, qint64 elapsedMs)
     return elapsedMs * (100 - percent) / percent;
 }
 
-QString ProgressLine::update(std::optional<int> percent, qint64 elapsedMs)
+QString ProgressLine::update(std::optional<int> percent, qint64 elapsedMs, std::optional<qint64> remainingMs,
+                            const QString& detail)
 {
     if (percent)
         percent = std::clamp(*percent, 0, 100);
@@ -47,12 +48,14 @@ QString ProgressLine::update(std::optional<int> percent, qint64 elapsedMs)
     if (percent_) {
         text += QStringLiteral(" %1%").arg(*percent_, 3);
         text += QStringLiteral("  %1 elapsed").arg(DurationText(elapsedMs));
-        const std::optional<qint64> left = RemainingMs(*percent_, elapsedMs);
+        const std::optional<qint64> left = remainingMs ? remainingMs : RemainingMs(*percent_, elapsedMs);
         text += left ? QStringLiteral(", about %1 left").arg(DurationText(*left))
                      : QStringLiteral(", time left unknown");
     } else {
         text += QStringLiteral("  %1 elapsed").arg(DurationText(elapsedMs));
     }
+    if (!detail.isEmpty())
+        text += QStringLiteral("  ") + detail;
     if (text == drawn_)
         return QString();
     drawn_ = text;

@@ -12,8 +12,11 @@ class ProgressLine {
 public:
     ProgressLine(const QString& step, bool terminal);
 
-    // The text for the step's state now; empty when nothing needs writing.
-    QString update(std::optional<int> percent, qint64 elapsedMs);
+    // The text for the step's state now; empty when nothing needs writing. remainingMs: the
+    // time left as the step tells it, when it can (otherwise the same pace to the end is
+    // assumed); detail: what the step does now, shown after the times on a terminal's line.
+    QString update(std::optional<int> percent, qint64 elapsedMs, std::optional<qint64> remainingMs = std::nullopt,
+                   const QString& detail = QString());
     // The step's last words when it ended well.
     QString finish(qint64 elapsedMs);
     // What ends a redrawn line before other text is written below it; empty when none is drawn.

@@ -1,0 +1,203 @@
+#include "cli/DiscCommandRun.h"
+
+#include "cli/Burner.h"
+#include "cli/Console.h"
+#include "cli/ExitCodes.h"
+#include "cli/FailureReport.h"
+#include "conversion/SourceProbe.h"
+#include "disc/DiscProjectFile.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+constexpr int kClockTickMs = 1000;
+constexpr int kMostThreads = 8;
+// The log keeps the end of a long run's output: what led to a failure is there.
+constexpr qsizetype kMostLogLines = 20000;
+// How long the run may take to remove what was half-made after a signal.
+constexpr int kStopWaitMs = 10000;
+
+QString absolute(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+DiscCommandRun::DiscCommandRun(DiscOptions options, Console& console, bool terminal, QString programFolder,
+                               QObject* parent)
+    : QObject(parent), options_(std::move(options)), console_(console), programFolder_(std::move(programFolder)),
+      terminal_(terminal)
+{
+    // Names that begin with "-" stay names: every path the tools get is absolute.
+    for (QString& source : options_.sources)
+        source = absolute(source);
+    for (std::optional<QString>* path : {&options_.dvdFolder, &options_.project, &options_.saveProject}) {
+        if (*path)
+            **path = absolute(**path);
+    }
+    clock_.setInterval(kClockTickMs);
+    connect(&clock_, &QTimer::timeout, this, [this] {
+        if (progress_)
+            progress_->tick();
+    });
+}
+
+DiscCommandRun::~DiscCommandRun() = default;
+
+std::optional<int> DiscCommandRun::readDisc()
+{
+    std::optional<DiscProject> saved;
+    if (options_.project) {
+        DiscProjectRead read = ReadDiscProject(*options_.project);
+        if (!read.project) {
+            console_.error(read.error);
+            return kStepFailed;
+        }
+        saved = std::move(read.project);
+    }
+    for (const QString& source : options_.sources) {
+        if (!QFileInfo(source).isFile()) {
+            console_.error(QStringLiteral("no such file: %1").arg(source));
+            return kStepFailed;
+        }
+    }
+    project_ = DiscProjectFor(options_, saved);
+    // A saved project's own fixed bitrate is known only now.
+    if (options_.onePass && project_.settings.fillsDisc()) {
+        console_.error(OnePassNeedsFixedBitrate());
+        return kUsageError;
+    }
+    for (DiscTitle& title : project_.titles) {
+        const SourceProbe probe = ProbeSource(title.source);
+        if (!probe.complete()) {
+            console_.error(QStringLiteral("cannot probe %1: %2").arg(title.source, probe.error));
+            return kStepFailed;
+        }
+        title.facts = FactsOf(probe);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DiscCommandRun::start()
+{
+    if (const std::optional<int> refused = readDisc())
+        return refused;
+    plan_ = PlanDiscCommand(options_, project_);
+    if (!plan_.refusal.isEmpty()) {
+        console_.error(plan_.refusal);
+        return kStepFailed;
+    }
+    if (options_.burn) {
+        const QString noBurner = ReadBurner(programFolder_, burner_);
+        if (!noBurner.isEmpty()) {
+            console_.error(noBurner);
+            return kStepFailed;
+        }
+    }
+    for (const QString& line : plan_.lines)
+        console_.note(line);
+    if (options_.saveProject) {
+        const QString failure = SaveDiscProject(*options_.saveProject, project_);
+        if (!failure.isEmpty()) {
+            console_.error(failure);
+            return kStepFailed;
+        }
+        console_.note(QStringLiteral("Project saved: %1").arg(*options_.saveProject));
+    }
+    for (const QString& question : plan_.questions) {
+        if (!console_.ask(question, options_.yes))
+            return kUnansweredQuestion;
+    }
+
+    DiscRunOptions runOptions;
+    runOptions.target = plan_.target;
+    runOptions.makeIso = options_.iso;
+    runOptions.programFolder = programFolder_;
+    runOptions.threads = std::clamp(QThread::idealThreadCount() / std::max(1, runOptions.parallelEncodes), 1,
+                                    kMostThreads);
+    run_ = new DiscRun(project_, plan_.plan, runOptions, this);
+    progress_.emplace(console_, terminal_, int(project_.titles.size()));
+    connect(run_, &DiscRun::note, this, [this](const QString& text) { console_.note(text); });
+    connect(run_, &DiscRun::toolLine, this, &DiscCommandRun::onToolLine);
+    connect(run_, &DiscRun::stepStarted, this, [this](DiscRun::Step step) { progress_->stepStarted(step); });
+    connect(run_, &DiscRun::titleProgress, this,
+            [this](int title, int percent) { progress_->titleProgress(title, percent); });
+    connect(run_, &DiscRun::titleReused, this, [this](int title) { progress_->titleReused(title); });
+    connect(run_, &DiscRun::titleDone, this, [this](int title, qint64 bytes) { progress_->titleDone(title, bytes); });
+    connect(run_, &DiscRun::discProgress, this, [this](int percent, std::optional<qint64> remainingMs) {
+        progress_->discProgress(percent, remainingMs);
+    });
+    connect(run_, &DiscRun::finished, this, &DiscCommandRun::onFinished);
+    progress_->begin();
+    clock_.start();
+    run_->start();
+    return std::nullopt;
+}
+
+void DiscCommandRun::onToolLine(const QString& line)
+{
+    log_ << line;
+    if (log_.size() > kMostLogLines)
+        log_.remove(0, log_.size() - kMostLogLines);
+    console_.toolLine(line);
+}
+
+void DiscCommandRun::onFinished(const DiscRun::Result& result)
+{
+    clock_.stop();
+    if (result.stopped) {
+        // Only a signal stops the run; its handling tells how the program ends.
+        progress_->end(false);
+        return;
+    }
+    if (!result.succeeded) {
+        progress_->end(false);
+        // The run's error names the title and step and holds the tool's last lines already.
+        console_.error(result.error);
+        WriteFailureLog(console_, log_, DiscLogFile(plan_.target));
+        emit finished(kStepFailed);
+        return;
+    }
+    progress_->end(true);
+    // A filled disc's run tells its weight against the capacity itself.
+    if (!project_.settings.fillsDisc()) {
+        const qint64 capacity = project_.settings.capacityBytes;
+        console_.note(QStringLiteral("Made: %1 MB (%2% of the disc)")
+                          .arg((result.imageBytes + 500'000) / 1'000'000)
+                          .arg(capacity > 0 ? qRound(100.0 * double(result.imageBytes) / double(capacity)) : 0));
+    }
+    if (options_.burn) {
+        const QString burnerFailure = HandImageToBurner(burner_, result.made);
+        if (!burnerFailure.isEmpty()) {
+            console_.error(burnerFailure);
+            emit finished(kStepFailed);
+            return;
+        }
+        console_.note(QStringLiteral("The image went to the burner: %1").arg(burner_.program));
+    }
+    console_.result(result.made);
+    emit finished(0);
+}
+
+void DiscCommandRun::stopAfterSignal()
+{
+    clock_.stop();
+    if (!run_ || !run_->isRunning()) {
+        if (progress_)
+            progress_->end(false);
+        return;
+    }
+    QEventLoop loop;
+    connect(run_, &DiscRun::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kStopWaitMs, &loop, &QEventLoop::quit);
+    run_->stop();
+    if (run_->isRunning())
+        loop.exec();
+    if (progress_)
+        progress_->end(false);
+}

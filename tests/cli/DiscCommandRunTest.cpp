@@ -1,0 +1,388 @@
+#include "ProcessTable.h"
+#include "TamselRun.h"
+#include "TestClips.h"
+#include "XdgTestTree.h"
+
+#include "disc/DiscProjectFile.h"
+#include "disc/DiscRun.h"
+#include "disc/TitleRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+// `tamsel disc` run as a script runs it: no display, standard error on a pipe, real tools on
+// small generated clips.
+
+namespace {
+
+// What a player reads of a title: lsdvd on libdvdread.
+struct PlayedTitle {
+    double seconds = 0;
+    int titleSet = 0;
+    QString aspect;      // "4/3", "16/9"
+    QString audioFormat; // "ac3"
+    int audioChannels = 0;
+};
+
+QList<PlayedTitle> PlayedTitles(const QString& disc, QString* report = nullptr)
+{
+    QString text;
+    if (RunProgram("lsdvd", {"-v", "-a", disc}, &text) != 0)
+        return {};
+    if (report)
+        *report = text;
+    QList<PlayedTitle> titles;
+    static const QRegularExpression title("^Title: \\d+, Length: (\\d+):(\\d+):(\\d+)\\.(\\d+)");
+    static const QRegularExpression video(
+        "VTS: (\\d+), TTN: \\d+, FPS: [0-9.]+, Format: \\w+, Aspect ratio: ([0-9/]+)");
+    static const QRegularExpression audio("Audio: 1, Language: .* Format: (\\w+), .*Channels: (\\d+)");
+    for (const QString& line : text.split('\n')) {
+        if (const QRegularExpressionMatch m = title.match(line); m.hasMatch()) {
+            PlayedTitle played;
+            played.seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt()
+                             + m.captured(4).toInt() / 1000.0;
+            titles.append(played);
+        } else if (const QRegularExpressionMatch m = video.match(line); m.hasMatch() && !titles.isEmpty()) {
+            titles.last().titleSet = m.captured(1).toInt();
+            titles.last().aspect = m.captured(2);
+        } else if (const QRegularExpressionMatch m = audio.match(line); m.hasMatch() && !titles.isEmpty()) {
+            titles.last().audioFormat = m.captured(1);
+            titles.last().audioChannels = m.captured(2).toInt();
+        }
+    }
+    return titles;
+}
+
+// A file's identity and age: the same after a run only when the run left it untouched.
+struct FileStamp {
+    ino_t inode = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOfFile(const QString& path)
+{
+    struct stat facts {};
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
+        return std::nullopt;
+    return FileStamp{facts.st_ino, qint64(facts.st_mtim.tv_sec) * 1'000'000'000 + facts.st_mtim.tv_nsec};
+}
+
+int LinesMatching(const QString& text, const QString& pattern)
+{
+    return int(text.count(QRegularExpression(pattern, QRegularExpression::MultilineOption)));
+}
+
+ClipSpec WideSilentClip()
+{
+    ClipSpec wide;
+    wide.width = 640;
+    wide.height = 360;
+    wide.seconds = 4;
+    wide.frameRate = 30;
+    return wide;
+}
+
+// Three titles of different shapes: 4:3 with stereo, 16:9 without sound, 4:3 with mono.
+class DiscCommandRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        clips_ = new QTemporaryDir;
+        ClipSpec first;
+        first.seconds = 2;
+        first.audioChannels = 2;
+        MakeClip(clips_->filePath("first.mp4"), first);
+        MakeClip(clips_->filePath("wide silent.mkv"), WideSilentClip());
+        ClipSpec last;
+        last.seconds = 6;
+        last.audioChannels = 1;
+        MakeClip(clips_->filePath("last.mp4"), last);
+    }
+    static void TearDownTestSuite()
+    {
+        delete clips_;
+        clips_ = nullptr;
+    }
+
+    // Copies of the clips in the test's own folder, where the program writes beside them.
+    QStringList clips()
+    {
+        QStringList copies;
+        for (const char* name : {"first.mp4", "wide silent.mkv", "last.mp4"}) {
+            const QString copy = work_.filePath(QString::fromLatin1(name));
+            EXPECT_TRUE(QFile::copy(clips_->filePath(QString::fromLatin1(name)), copy));
+            copies << copy;
+        }
+        return copies;
+    }
+    QString path(const QString& name) const { return work_.filePath(name); }
+    QString configHome() const { return work_.filePath(QStringLiteral("config")); }
+
+    static QTemporaryDir* clips_;
+    QTemporaryDir work_;
+};
+
+QTemporaryDir* DiscCommandRun::clips_ = nullptr;
+
+// Room for the three titles at a few Mbit/s: the plan fills it, and the run stays below it.
+constexpr qint64 kSmallDisc = 12'000'000;
+const QString kSmallDiscText = QString::number(kSmallDisc);
+
+TEST_F(DiscCommandRun, MakesAnImageOfEveryTitleThatPlayersReadAndASavedProjectMakesItAgain)
+{
+    const QStringList sources = clips();
+    const QString project = path("holiday.tamseldisc");
+    TamselRun run(QStringList{"disc", "--iso", "--fit", kSmallDiscText, "--quality", "fast", "--name", "Holiday 2024",
+                              "--save-project", project}
+                      + sources,
+                  configHome());
+    ASSERT_EQ(run.exitCode(), 0) << run.transcript();
+    const QString image = path("DVD/tamsel.iso");
+    EXPECT_EQ(run.output(), image + "\n");
+    // The plan before the run: the titles, their sets and the size.
+    EXPECT_TRUE(run.error().contains("Title 2: wide silent (00:00:04, 16:9, no sound (a silent track))"))
+        << run.transcript();
+    EXPECT_TRUE(run.error().contains("Title set 3: 4:3, mono: title 3")) << run.transcript();
+    EXPECT_TRUE(run.error().contains(
+        QRegularExpression("Predicted size: \\d+ MB \\(\\d+% of the disc\\), video bitrate \\d+ kbit/s")))
+        << run.transcript();
+    // On a pipe: plain lines of whole percents per title and for the disc, nothing redrawn.
+    for (const char* pattern : {"^title 1 [0-9]{1,3}%$", "^title 3 [0-9]{1,3}%$", "^title 2/3 done in ",
+                                "^disc [0-9]{1,3}%$", "^disc done in "})
+        EXPECT_GE(LinesMatching(run.error(), QString::fromLatin1(pattern)), 1) << pattern << run.transcript();
+    EXPECT_FALSE(run.error().contains('\r'));
+    EXPECT_LE(QFileInfo(image).size(), kSmallDisc);
+    // The disc is made: the work folder and the DVD folder the image was packed from are gone.
+    EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+    EXPECT_FALSE(QFileInfo::exists(path("DVD/VIDEO_TS")));
+
+    QString report;
+    const QList<PlayedTitle> titles = PlayedTitles(image, &report);
+    ASSERT_EQ(titles.size(), 3) << report.toStdString();
+    const double lengths[] = {2, 4, 6};
+    const char* aspects[] = {"4/3", "16/9", "4/3"};
+    const int channels[] = {2, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(titles[i].seconds, lengths[i], 0.5) << i << report.toStdString();
+        EXPECT_EQ(titles[i].aspect, aspects[i]) << i;
+        EXPECT_EQ(titles[i].audioFormat, "ac3") << i;
+        EXPECT_EQ(titles[i].audioChannels, channels[i]) << i;
+        EXPECT_EQ(titles[i].titleSet, i + 1) << i;
+    }
+
+    // The project holds the titles and settings; made again from it alone, the same disc.
+    const DiscProjectRead saved = ReadDiscProject(project);
+    ASSERT_TRUE(saved.project) << saved.error.toStdString();
+    ASSERT_EQ(saved.project->titles.size(), 3);
+    EXPECT_EQ(saved.project->titles[1].source, sources[1]);
+    EXPECT_EQ(saved.project->settings.name, "Holiday 2024");
+    EXPECT_EQ(saved.project->settings.capacityBytes, kSmallDisc);
+    EXPECT_EQ(saved.project->settings.quality, Quality::Good);
+
+    TamselRun again({"disc", "--quiet", "--iso", "--dvd", path("again"), "--project", project}, configHome());
+    ASSERT_EQ(again.exitCode(), 0) << again.transcript();
+    EXPECT_EQ(again.output(), path("again/tamsel.iso") + "\n");
+    EXPECT_EQ(again.error(), ""); // quiet: nothing but the result
+    const QList<PlayedTitle> madeAgain = PlayedTitles(path("again/tamsel.iso"));
+    ASSERT_EQ(madeAgain.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(madeAgain[i].seconds, titles[i].seconds, 0.1) << i;
+        EXPECT_EQ(madeAgain[i].aspect, titles[i].aspect) << i;
+        EXPECT_EQ(madeAgain[i].audioChannels, titles[i].audioChannels) << i;
+        EXPECT_EQ(madeAgain[i].titleSet, titles[i].titleSet) << i;
+    }
+}
+
+TEST_F(DiscCommandRun, AnInterruptedDiscGoesOnWhereItStoppedAndAChangedSourceIsEncodedAgain)
+{
+    const QStringList sources = clips();
+    const QStringList arguments = QStringList{"disc", "--iso", "--fit", kSmallDiscText, "--quality", "fast"} + sources;
+    const QString dvd = path("DVD");
+    const QString work = DiscWorkFolder(dvd);
+    const TitleFiles firstFiles = TitleFilesIn(work, TitleKey(sources[0]));
+    const TitleFiles secondFiles = TitleFilesIn(work, TitleKey(sources[1]));
+
+    // Stopped once the first title is done.
+    {
+        TamselRun run(arguments, configHome());
+        ASSERT_TRUE(run.waitForErrorLine(QRegularExpression("^title 1/3 done"))) << run.transcript();
+        run.send(SIGTERM);
+        EXPECT_EQ(run.exitCode(), 143) << run.transcript();
+        EXPECT_TRUE(run.output().isEmpty());
+    }
+    EXPECT_EQ(ProcessesMentioning(work), 0);
+    const std::optional<FileStamp> firstMade = StampOfFile(firstFiles.mpeg);
+    ASSERT_TRUE(firstMade) << "the finished title stays for the next run";
+    EXPECT_TRUE(QFileInfo::exists(firstFiles.record));
+    // Nothing half-made stays: the title being encoded went, and no DVD was begun.
+    EXPECT_EQ(QDir(work).entryList({"*.partial.mpg"}, QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(secondFiles.mpeg));
+    EXPECT_FALSE(QFileInfo::exists(dvd + "/VIDEO_TS"));
+
+    // The same command again: the first title used as it is; stopped again after the second.
+    {
+        TamselRun run(arguments, configHome());
+        ASSERT_TRUE(run.waitForErrorLine(QRegularExpression("^Title 1 \"first\": .* used again"))) << run.transcript();
+        EXPECT_EQ(StampOfFile(firstFiles.mpeg), firstMade);
+        ASSERT_TRUE(run.waitForErrorLine(QRegularExpression("^title 2/3 done"))) << run.transcript();
+        run.send(SIGTERM);
+        EXPECT_EQ(run.exitCode(), 143) << run.transcript();
+        EXPECT_EQ(StampOfFile(firstFiles.mpeg), firstMade);
+    }
+    ASSERT_TRUE(QFileInfo::exists(secondFiles.mpeg));
+
+    // The second source changes, its shape and play time kept (so the plan's bitrate, which
+    // every title is made for, stays): it is encoded again, the first title used as it is.
+    ClipSpec grainy = WideSilentClip();
+    grainy.noise = 10;
+    const std::optional<FileStamp> secondMade = StampOfFile(secondFiles.mpeg);
+    ASSERT_TRUE(QFile::remove(sources[1]));
+    MakeClip(sources[1], grainy);
+    TamselRun last(arguments, configHome());
+    ASSERT_TRUE(last.waitForErrorLine(QRegularExpression("^title 2 [0-9]+%$"))) << last.transcript();
+    EXPECT_EQ(StampOfFile(firstFiles.mpeg), firstMade);
+    // The second title's old MPEG went before it is made anew.
+    EXPECT_NE(StampOfFile(secondFiles.mpeg), secondMade);
+    ASSERT_EQ(last.exitCode(), 0) << last.transcript();
+    EXPECT_TRUE(last.error().contains("Title 1 \"first\": made by an earlier run")) << last.transcript();
+    EXPECT_FALSE(last.error().contains("Title 2 \"wide silent\": made by an earlier run")) << last.transcript();
+    EXPECT_TRUE(last.error().contains(QRegularExpression("^title 2/3 done", QRegularExpression::MultilineOption)))
+        << last.transcript();
+    EXPECT_EQ(last.output(), dvd + "/tamsel.iso\n");
+    const QList<PlayedTitle> titles = PlayedTitles(dvd + "/tamsel.iso");
+    ASSERT_EQ(titles.size(), 3);
+    EXPECT_NEAR(titles[0].seconds, 2, 0.5);
+    EXPECT_NEAR(titles[1].seconds, 4, 0.5);
+    EXPECT_NEAR(titles[2].seconds, 6, 0.5);
+}
+
+TEST_F(DiscCommandRun, AUsageErrorShowsTheDiscsUsage)
+{
+    const QList<QStringList> usageErrors{
+        {"disc"}, {"disc", "--fit", "cd", "a.mp4"}, {"disc", "--one-pass", "a.mp4"}};
+    for (const QStringList& arguments : usageErrors) {
+        TamselRun run(arguments, configHome());
+        EXPECT_EQ(run.exitCode(), 2) << run.transcript();
+        EXPECT_TRUE(run.error().startsWith("tamsel: ")) << run.transcript();
+        EXPECT_TRUE(run.error().contains("Usage: tamsel disc")) << run.transcript();
+        EXPECT_TRUE(run.output().isEmpty());
+    }
+    TamselRun help({"disc", "--help"}, configHome());
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.output().startsWith("Usage: tamsel disc")) << help.transcript();
+}
+
+TEST_F(DiscCommandRun, AProjectsFilledDiscTakesNoOnePass)
+{
+    const QStringList sources = clips();
+    const QString project = path("filled.tamseldisc");
+    DiscProject filled;
+    filled.titles << DiscTitle{sources[0], "first", {}};
+    ASSERT_EQ(SaveDiscProject(project, filled), "");
+    TamselRun run({"disc", "--one-pass", "--project", project}, configHome());
+    EXPECT_EQ(run.exitCode(), 2) << run.transcript();
+    EXPECT_TRUE(run.error().contains("--one-pass needs a fixed --video-bitrate")) << run.transcript();
+    EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+}
+
+struct QuestionRow {
+    const char* name;
+    QStringList options;
+    const char* questionPart;
+};
+
+void PrintTo(const QuestionRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DiscQuestion : public DiscCommandRun, public ::testing::WithParamInterface<QuestionRow> {};
+
+TEST_P(DiscQuestion, WithoutYesEndsTheRunBeforeAnythingIsEncoded)
+{
+    const QStringList sources = clips();
+    // A disc of a few MB, saved as a project: a fixed bitrate goes with the project's capacity.
+    DiscProject small;
+    small.settings.capacityBytes = 3'000'000;
+    ASSERT_EQ(SaveDiscProject(path("small.tamseldisc"), small), "");
+    QStringList options = GetParam().options;
+    options.replaceInStrings("SMALL", path("small.tamseldisc"));
+    TamselRun run(QStringList{"disc", "--quiet"} + options + sources, configHome());
+    EXPECT_EQ(run.exitCode(), 3) << run.transcript();
+    EXPECT_TRUE(run.error().contains(QString::fromUtf8(GetParam().questionPart))) << run.transcript();
+    EXPECT_TRUE(run.error().contains("Make the disc anyway?\n(a question: --yes answers it with yes)"))
+        << run.transcript();
+    EXPECT_FALSE(run.error().contains("Title 1:")) << "quiet keeps the plan back, never the question";
+    EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+    EXPECT_FALSE(QFileInfo::exists(path("DVD")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DiscCommandRun, DiscQuestion,
+    ::testing::Values(QuestionRow{"low bitrate", {"--video-bitrate", "1500"}, "below 2000 the picture will suffer"},
+                      QuestionRow{"too large for a few MB", {"--project", "SMALL", "--video-bitrate", "8000"},
+                                  "do not fit the disc at 8000 kbit/s"}));
+
+TEST_F(DiscCommandRun, RefusalsNameTheirCauseBeforeAnythingIsEncoded)
+{
+    const QStringList sources = clips();
+    const QString notVideo = path("notes.txt");
+    QFile file(notVideo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no video here");
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(path("full/VIDEO_TS")));
+
+    const struct {
+        QStringList arguments;
+        QString refusalPart;
+    } rows[] = {
+        {{"disc", sources[0], notVideo}, "cannot probe " + notVideo},
+        {{"disc", sources[0], path("missing.mp4")}, "no such file: " + path("missing.mp4")},
+        {{"disc", "--dvd", path("full"), sources[0]}, path("full") + " already holds a VIDEO_TS"},
+        {{"disc", "--fit", "1000000", sources[0], sources[1], sources[2]}, "no video bitrate fits them"},
+        {{"disc", "--project", path("none.tamseldisc")}, "Cannot open the disc project " + path("none.tamseldisc")},
+    };
+    for (const auto& row : rows) {
+        TamselRun run(row.arguments, configHome());
+        EXPECT_EQ(run.exitCode(), 1) << run.transcript();
+        EXPECT_TRUE(run.error().startsWith("tamsel: ")) << run.transcript();
+        EXPECT_TRUE(run.error().contains(row.refusalPart)) << run.transcript();
+        EXPECT_TRUE(run.output().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+        EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("full"))));
+    }
+}
+
+TEST_F(DiscCommandRun, AFailedStepKeepsTheToolsOutputInALogAndTheFinishedTitles)
+{
+    const QStringList sources = clips();
+    const QString fakes = path("fakes");
+    ASSERT_TRUE(
+        XdgTestTree::writeScript(fakes + "/dvdauthor", "#!/bin/sh\necho 'ERR: the disc cannot be made'\nexit 1\n"));
+    TamselRun run(QStringList{"disc", "--quality", "fast", "--fit", kSmallDiscText, sources[0], sources[2]},
+                  configHome(), fakes);
+    EXPECT_EQ(run.exitCode(), 1) << run.transcript();
+    EXPECT_TRUE(run.error().contains("dvdauthor ended with exit code 1")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("ERR: the disc cannot be made")) << run.transcript();
+    const QString log = path("DVD.log");
+    EXPECT_TRUE(run.error().contains("the step's whole output is in " + log)) << run.transcript();
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QByteArray logged = logFile.readAll();
+    EXPECT_TRUE(logged.contains("ERR: the disc cannot be made"));
+    EXPECT_TRUE(logged.contains("ffmpeg")); // the encodes' commands before it
+    // The encodes had finished: they stay for the next run.
+    const QString work = DiscWorkFolder(path("DVD"));
+    EXPECT_TRUE(QFileInfo::exists(TitleFilesIn(work, TitleKey(sources[0])).mpeg));
+    EXPECT_TRUE(QFileInfo::exists(TitleFilesIn(work, TitleKey(sources[2])).mpeg));
+    EXPECT_TRUE(run.output().isEmpty());
+}
+
+} // namespace
