@@ -6,6 +6,7 @@
 #include "platform/ProgramStarter.h"
 #include "platform/TerminationSignals.h"
 #include "windows/Dialogs.h"
+#include "windows/DiscWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/SystemShutdown.h"
 
@@ -56,9 +57,10 @@ int main(int argc, char* argv[])
 
     const QString programFolder = ExecutableFolder();
     std::shared_ptr<const EncoderBackend> encoder;
+    StartOptions options;
     try {
         // QApplication has taken its own options (-platform, -style, ...) out by now.
-        const StartOptions options = ParseStartOptions(QApplication::arguments());
+        options = ParseStartOptions(QApplication::arguments());
         const EncoderKind kind =
             ChooseEncoderIn(programFolder, options.encoder, EncoderFromEnvironment());
         encoder = MakeEncoderBackend(kind, programFolder);
@@ -70,7 +72,15 @@ int main(int argc, char* argv[])
     QtDialogs dialogs;
     LogindShutdown shutdown;
     DetachedProgramStarter starter;
-    MainWindow form(PlatformServices{dialogs, shutdown, starter, programFolder}, encoder);
+    const PlatformServices services{dialogs, shutdown, starter, programFolder};
+    // `tamsel --disc`, the desktop entry's "Make a disc" action: the disc window alone.
+    if (options.disc) {
+        DiscWindow window(services);
+        window.show();
+        window.takeFiles(options.discFiles);
+        return app.exec();
+    }
+    MainWindow form(services, encoder);
     form.show();
     return app.exec();
 }

@@ -39,6 +39,8 @@ public:
     }
     void showError(QWidget*, const QString& text) override { report(text); }
     std::optional<QString> openFile(QWidget*, const QString&) override { return std::nullopt; }
+    QStringList openFiles(QWidget*, const QString&) override { return {}; }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> pickFolder(QWidget*, const QString&) override { return std::nullopt; }
 
 private:

@@ -10,6 +10,7 @@
 namespace {
 
 const QString kEncoderOption = QStringLiteral("--encoder");
+const QString kDiscOption = QStringLiteral("--disc");
 
 bool isHelpOption(const QString& arg)
 {
@@ -62,9 +63,17 @@ bool AsksForVersion(const QStringList& arguments)
 StartOptions ParseStartOptions(const QStringList& arguments)
 {
     StartOptions options;
+    QStringList files;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (isHelpOption(arg)) {
+        if (optionsEnded || (!arg.startsWith(QLatin1Char('-')) && !arg.isEmpty())) {
+            files << arg;
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == kDiscOption) {
+            options.disc = true;
+        } else if (isHelpOption(arg)) {
             options.help = true;
         } else if (isVersionOption(arg)) {
             options.version = true;
@@ -78,6 +87,9 @@ StartOptions ParseStartOptions(const QStringList& arguments)
             throw AppError(QStringLiteral("unknown argument '%1'").arg(arg));
         }
     }
+    if (!files.isEmpty() && !options.disc)
+        throw AppError(QStringLiteral("unknown argument '%1'").arg(files.first()));
+    options.discFiles = files;
     if (options.encoder)
         kindNamed(*options.encoder, kEncoderOption);
     return options;
@@ -87,6 +99,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: tamsel [--encoder=ffmpeg|mencoder] [--help] [--version]\n"
+        "       tamsel --disc [FILE...]\n"
         "       tamsel convert [OPTIONS] SOURCE\n"
         "       tamsel probe [--json] SOURCE\n"
         "\n"
@@ -95,6 +108,8 @@ QString UsageText()
         "\n"
         "Options:\n"
         "  --encoder=NAME  the encoder for conversion and preview: ffmpeg or mencoder\n"
+        "  --disc          the window for several videos on one disc: each video FILE\n"
+        "                  becomes a title, a .tamseldisc FILE opens that project\n"
         "  -h, --help      show this text and exit\n"
         "  --version       show the program's version and exit\n"
         "\n"

@@ -17,10 +17,14 @@ struct StartOptions {
     bool help = false;
     bool version = false;
     std::optional<QString> encoder; // the value of --encoder
+    // --disc: the disc window instead of the main window, with these files (videos to become
+    // titles, or a disc project to open); they may follow "--".
+    bool disc = false;
+    QStringList discFiles;
 };
 
 // The program's own options, arguments[0] being the program. An unknown option, a missing
-// value or a stray argument fails with a message for the terminal.
+// value or a stray argument (a file without --disc) fails with a message for the terminal.
 StartOptions ParseStartOptions(const QStringList& arguments);
 
 // Whether --help (or -h) is among the arguments: answered before the window system is

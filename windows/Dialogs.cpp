@@ -50,6 +50,19 @@ std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& filter
     return name;
 }
 
+QStringList QtDialogs::openFiles(QWidget* owner, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(owner, QString(), QString(), filter);
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget* owner, const QString& filter, const QString& proposed)
+{
+    const QString name = QFileDialog::getSaveFileName(owner, QString(), proposed, filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
 std::optional<QString> QtDialogs::pickFolder(QWidget* owner, const QString& title)
 {
     const QString folder = QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,10 @@ public:
     virtual void showError(QWidget* owner, const QString& text) = 0;
     // A file to open; nothing when cancelled. An empty filter lists every file.
     virtual std::optional<QString> openFile(QWidget* owner, const QString& filter) = 0;
+    // Several files to open, in the order picked; empty when cancelled.
+    virtual QStringList openFiles(QWidget* owner, const QString& filter) = 0;
+    // A file to write, named by the user; nothing when cancelled.
+    virtual std::optional<QString> saveFile(QWidget* owner, const QString& filter, const QString& proposed) = 0;
     // A folder; nothing when cancelled.
     virtual std::optional<QString> pickFolder(QWidget* owner, const QString& title) = 0;
 };
@@ -31,5 +36,7 @@ public:
     bool askYesNo(QWidget* owner, const QString& caption, const QString& text, Icon icon) override;
     void showError(QWidget* owner, const QString& text) override;
     std::optional<QString> openFile(QWidget* owner, const QString& filter) override;
+    QStringList openFiles(QWidget* owner, const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* owner, const QString& filter, const QString& proposed) override;
     std::optional<QString> pickFolder(QWidget* owner, const QString& title) override;
 };

@@ -3,6 +3,7 @@
 #include "platform/LineRunner.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/ControlNames.h"
+#include "windows/DiscWindow.h"
 #include "windows/Dialogs.h"
 #include "windows/HandlerGuard.h"
 #include "windows/MemoLines.h"
@@ -67,6 +68,7 @@ void MainWindow::connectHandlers()
     onClick(ui->closeButton, &MainWindow::closeWindow);
     onClick(ui->aboutButton, &MainWindow::showAbout);
     onClick(ui->previewButton, &MainWindow::startPreview);
+    onClick(ui->discButton, &MainWindow::openDiscWindow);
     // The "..." beside the target (targetPickButton) has no handler, as it never had: the target
     // is proposed from the source's name and edited in place.
     // "activated" comes from the user only: a selection the program makes runs no handler.

@@ -12,6 +12,7 @@
 namespace Ui {
 class MainWindow;
 }
+class DiscWindow;
 class LineRunner;
 struct SourceProbe;
 struct SourceShape;
@@ -43,6 +44,8 @@ public:
     void onTvStandardChosen(); // scale geometry for the chosen TV standard
     void capMemo();            // after every change of the memo's text
     void openAuthoringOnDemand();
+    // The disc window of several titles, built when it is first asked for.
+    void openDiscWindow();
     void onConversionLine(const QString& line, LineSplitter::Kind kind);
     void onConversionEnded(quint32 exitCode);
     void onPreviewLine(const QString& line, LineSplitter::Kind kind);
@@ -60,6 +63,8 @@ public:
 
     LineRunner& conversionRunner() { return *conversionRunner_; }
     LineRunner& previewRunner() { return *previewRunner_; }
+    // Nothing until "Disc..." is clicked.
+    DiscWindow* discWindow() const { return discWindow_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,4 +101,7 @@ private:
     // The source that sourceRatio and displayAspect describe, and its turn for display.
     QString shapeSource_;
     int sourceRotation_ = 0;
+    // A window of its own, not the main window's child: it stays open and running when the
+    // main window closes, and lives as long as the main window's object.
+    std::unique_ptr<DiscWindow> discWindow_;
 };

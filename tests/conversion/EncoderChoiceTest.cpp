@@ -113,6 +113,28 @@ TEST(EncoderChoice, RefusesWhatItDoesNotKnow)
         EXPECT_THROW(ParseStartOptions(arguments), AppError) << arguments.join(' ').toStdString();
 }
 
+TEST(EncoderChoice, DiscTakesTheFilesOfTheDisc)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {{"tamsel", "--disc"}, {}},
+        {{"tamsel", "--disc", "/v/a.mp4", "b.mkv"}, {"/v/a.mp4", "b.mkv"}},
+        {{"tamsel", "/v/a.mp4", "--disc", "--encoder=ffmpeg", "summer.tamseldisc"}, {"/v/a.mp4", "summer.tamseldisc"}},
+        {{"tamsel", "--disc", "--", "-odd name.mp4", "--disc"}, {"-odd name.mp4", "--disc"}},
+    };
+    for (const Case& c : cases) {
+        const StartOptions options = ParseStartOptions(c.arguments);
+        EXPECT_TRUE(options.disc) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.discFiles, c.files) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_FALSE(ParseStartOptions({"tamsel"}).disc);
+    EXPECT_THROW(ParseStartOptions({"tamsel", "--", "a.mp4"}), AppError);
+    EXPECT_TRUE(UsageText().contains("tamsel --disc [FILE...]"));
+}
+
 TEST(EncoderChoice, HelpIsFoundBeforeAnythingElseIsRead)
 {
     EXPECT_TRUE(AsksForHelp({"tamsel", "--help"}));

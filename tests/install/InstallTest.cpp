@@ -136,6 +136,11 @@ TEST_F(Installed, PutsTheProgramAndItsDesktopFilesInTheirPlaces)
     EXPECT_EQ(desktopValue(entry, "Exec"), "tamsel"); // found along PATH, wherever the prefix is
     EXPECT_EQ(desktopValue(entry, "Icon"), kAppId);
     EXPECT_EQ(desktopValue(entry, "Name"), "Tamsel");
+    // The menu's second way in: several videos on one disc, in the disc window.
+    EXPECT_EQ(desktopValue(entry, "Actions"), "disc;");
+    const QString discAction = entry.mid(entry.indexOf("[Desktop Action disc]"));
+    EXPECT_EQ(desktopValue(discAction, "Name"), "Make a disc of several videos");
+    EXPECT_EQ(desktopValue(discAction, "Exec"), "tamsel --disc %F");
 
     QFile icon(prefix() + "share/icons/hicolor/scalable/apps/" + kAppId + ".svg");
     ASSERT_TRUE(icon.open(QIODevice::ReadOnly));

@@ -38,6 +38,18 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const QString& filter)
     return takeAnswer(filesToOpen);
 }
 
+QStringList FakeDialogs::openFiles(QWidget*, const QString& filter)
+{
+    openFilters << filter;
+    return fileListsToOpen.isEmpty() ? QStringList() : fileListsToOpen.takeFirst();
+}
+
+std::optional<QString> FakeDialogs::saveFile(QWidget*, const QString&, const QString& proposed)
+{
+    proposedSaves << proposed;
+    return takeAnswer(filesToSave);
+}
+
 std::optional<QString> FakeDialogs::pickFolder(QWidget*, const QString& title)
 {
     pickTitles << title;

@@ -23,6 +23,8 @@ public:
     bool askYesNo(QWidget* owner, const QString& caption, const QString& text, Icon icon) override;
     void showError(QWidget* owner, const QString& text) override;
     std::optional<QString> openFile(QWidget* owner, const QString& filter) override;
+    QStringList openFiles(QWidget* owner, const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* owner, const QString& filter, const QString& proposed) override;
     std::optional<QString> pickFolder(QWidget* owner, const QString& title) override;
 
     // Texts of everything shown, in order.
@@ -34,6 +36,11 @@ public:
     // Answers of openFile and pickFolder in turn; an empty entry, or none left, is a cancel.
     QStringList filesToOpen;
     QStringList foldersToPick;
+    // Answers of openFiles in turn; an empty list, or none left, is a cancel.
+    QList<QStringList> fileListsToOpen;
+    // Answers of saveFile in turn, as filesToOpen; the names it proposed, in order.
+    QStringList filesToSave;
+    QStringList proposedSaves;
     QStringList openFilters;
     QStringList pickTitles;
 };

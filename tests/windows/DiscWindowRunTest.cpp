@@ -1,0 +1,133 @@
+#include "DiscWindowHarness.h"
+#include "TestFiles.h"
+
+#include "windows/DiscTitleView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+// The disc window driven as a user would, with the real encoder, dvdauthor and mkisofs.
+struct DiscWindowRun : DiscWindowTestBase {
+    // Titles added through the file dialog; a small fixed bitrate in one pass keeps the run short.
+    void addTitles(const QStringList& sources)
+    {
+        dialogs.fileListsToOpen << sources;
+        QTest::mouseClick(find<QWidget>("addVideosButton"), Qt::LeftButton);
+        ASSERT_EQ(window->titleModel().rowCount(), sources.size()) << dialogs.texts().join('\n').toStdString();
+        QTest::mouseClick(find<QRadioButton>("fixedBitrateRadio"), Qt::LeftButton);
+        find<QSpinBox>("bitrateSpin")->setValue(1500);
+        find<QCheckBox>("twoPassCheck")->setChecked(false);
+        find<QComboBox>("qualityCombo")->setCurrentIndex(1);
+    }
+
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString log() const { return find<QPlainTextEdit>("logPane")->toPlainText(); }
+};
+
+} // namespace
+
+TEST_F(DiscWindowRun, MakesTheDiscOfTwoTitlesAndSaysWhatItMade)
+{
+    addTitles({clip("first.mp4", ClipSpec{.seconds = 2, .audioChannels = 2, .displayAspect = "16:9"}),
+               clip("second.mp4", ClipSpec{.seconds = 1})});
+    // Renamed and turned round, as a user would.
+    window->titleModel().setData(window->titleModel().index(1, 0), "Opening");
+    auto* list = find<DiscTitleView>("titleList");
+    showActive();
+    list->setFocus();
+    list->selectRows({1});
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_EQ(names(), (QStringList{"Opening", "first"}));
+    QTest::keyClicks(find<QLineEdit>("discNameEdit"), "Two titles");
+    QTest::mouseClick(find<QCheckBox>("makeIsoCheck"), Qt::LeftButton);
+    const QString target = path("DVD");
+    ASSERT_EQ(find<QLineEdit>("targetEdit")->text(), target);
+
+    QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(window->isRunning()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_FALSE(find<QPushButton>("makeDiscButton")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("breakButton")->isEnabled());
+    EXPECT_FALSE(find<QWidget>("discGroup")->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return !window->isRunning(); }, 240000)) << log().toStdString();
+
+    const QString image = target + "/tamsel.iso";
+    ASSERT_TRUE(QFileInfo(image).size() > 0) << log().toStdString() << dialogs.texts().join('\n').toStdString();
+    const QString result = find<QLabel>("resultLabel")->text();
+    EXPECT_TRUE(result.startsWith("Made " + image + " (")) << result.toStdString();
+    EXPECT_TRUE(result.contains(QRegularExpression(R"(\(\d+(\.\d)? MB\)$)"))) << result.toStdString();
+    EXPECT_EQ(find<QProgressBar>("discProgressBar")->value(), 100);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(window->titleModel().progress(row), 100) << row;
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    // The tools' output is kept.
+    EXPECT_TRUE(log().contains("ffmpeg")) << log().toStdString();
+    EXPECT_TRUE(log().contains("dvdauthor")) << log().toStdString();
+    EXPECT_TRUE(find<QPushButton>("makeDiscButton")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("discGroup")->isEnabled());
+
+    // A player reads both titles, in the list's order.
+    QString dvd;
+    ASSERT_EQ(RunProgram("lsdvd", {image}, &dvd), 0) << dvd.toStdString();
+    EXPECT_TRUE(dvd.contains(QRegularExpression("Title: 01, Length: 00:00:01"))) << dvd.toStdString();
+    EXPECT_TRUE(dvd.contains(QRegularExpression("Title: 02, Length: 00:00:02"))) << dvd.toStdString();
+    EXPECT_FALSE(dvd.contains("Title: 03")) << dvd.toStdString();
+}
+
+TEST_F(DiscWindowRun, BreakStopsTheRun)
+{
+    addTitles({clip("long.mp4", NoiseRichClip(30)), clip("other.mp4", NoiseRichClip(30))});
+    find<QComboBox>("qualityCombo")->setCurrentIndex(0); // the slow encoder, so that there is time to stop it
+    showActive();
+    QTest::mouseClick(find<QPushButton>("makeDiscButton"), Qt::LeftButton);
+    ASSERT_TRUE(window->isRunning()) << dialogs.texts().join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return window->titleModel().progress(0) > 0 || !window->isRunning(); }, 60000));
+    ASSERT_TRUE(window->isRunning()) << "the run ended before it could be stopped";
+
+    QTest::mouseClick(find<QPushButton>("breakButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !window->isRunning(); }, 30000));
+    EXPECT_TRUE(find<QLabel>("resultLabel")->text().startsWith("Stopped")) << find<QLabel>("resultLabel")->text().toStdString();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("DVD/VIDEO_TS")));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesMentioning(path("long.mp4")) == 0; }, 10000));
+    EXPECT_TRUE(find<QPushButton>("makeDiscButton")->isEnabled());
+}
+
+TEST_F(DiscWindowRun, ClosingDuringARunAsksAndStopsIt)
+{
+    addTitles({clip("long.mp4", NoiseRichClip(30))});
+    find<QComboBox>("qualityCombo")->setCurrentIndex(0);
+    window->setWindowModified(false);
+    showActive();
+    QTest::mouseClick(find<QPushButton>("makeDiscButton"), Qt::LeftButton);
+    ASSERT_TRUE(window->isRunning());
+
+    dialogs.answers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isRunning());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("being made"));
+
+    dialogs.answers = {true};
+    EXPECT_TRUE(window->close());
+    ASSERT_TRUE(WaitUntil([&] { return !window->isRunning(); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesMentioning(path("long.mp4")) == 0; }, 10000));
+}
