@@ -153,6 +153,8 @@ void DiscRun::begin()
         return;
     }
     s.clock.start();
+    s.titles.clear();
+    s.totalPlayTimeMs = 0;
     s.landing = std::make_unique<DiscLanding>(s.project.titles, s.project.settings, s.plan.videoKbps);
 
     // Keys by source path, a second one for a source that stands twice.
@@ -190,6 +192,8 @@ void DiscRun::begin()
         emit titleReused(i);
         emit titleProgress(i, 100);
         emit titleDone(i, t.bytes);
+        if (!s.running)
+            return;
     }
     s.doneAtStart = encodedShare();
     startEncodes();
@@ -282,10 +286,16 @@ void DiscRun::runPass(int index)
     t.lastLines.clear();
     if (!t.runner) {
         t.runner = new LineRunner(this);
-        connect(t.runner, &LineRunner::lineRead, this,
-                [this, index](const QString& line, LineSplitter::Kind kind) { onEncodeLine(index, line, kind); });
-        connect(t.runner, &LineRunner::ended, this,
-                [this, index](quint32 exitCode, const QString& notStarted) { onPassEnded(index, exitCode, notStarted); });
+        // Queued: whoever hears of a line may stop the run, which ends the runner, and a runner
+        // must not be ended from inside its own report of a line.
+        connect(
+            t.runner, &LineRunner::lineRead, this,
+            [this, index](const QString& line, LineSplitter::Kind kind) { onEncodeLine(index, line, kind); },
+            Qt::QueuedConnection);
+        connect(
+            t.runner, &LineRunner::ended, this,
+            [this, index](quint32 exitCode, const QString& notStarted) { onPassEnded(index, exitCode, notStarted); },
+            Qt::QueuedConnection);
     }
     emit toolLine(command.rendered);
     t.runner->setCommand(command.program, command.arguments);
@@ -296,6 +306,9 @@ void DiscRun::onEncodeLine(int index, const QString& line, LineSplitter::Kind ki
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
+    // A line that was on its way when the run or the title ended tells nothing any more.
+    if (!s.running || t.state != State::TitleState::Running)
+        return;
     if (kind == LineSplitter::Kind::EntireLine) {
         emit toolLine(line);
         t.lastLines << line;
@@ -318,7 +331,8 @@ void DiscRun::onEncodeLine(int index, const QString& line, LineSplitter::Kind ki
         return;
     t.percent = overall;
     emit titleProgress(index, overall);
-    reportDiscProgress();
+    if (s.running)
+        reportDiscProgress();
 }
 
 QString DiscRun::titleName(int index) const
@@ -329,9 +343,9 @@ QString DiscRun::titleName(int index) const
 void DiscRun::onPassEnded(int index, quint32 exitCode, const QString& notStarted)
 {
     State& s = *state_;
-    if (!s.running)
-        return;
     State::Title& t = s.titles[index];
+    if (!s.running || t.state != State::TitleState::Running)
+        return;
     if (!notStarted.isEmpty()) {
         fail(QStringLiteral("%1: ffmpeg could not be started: %2").arg(titleName(index), notStarted));
         return;
@@ -402,6 +416,9 @@ void DiscRun::finishTitle(int index, qint64 bytes)
     s.landing->setFinished(index, bytes);
     emit titleProgress(index, 100);
     emit titleDone(index, bytes);
+    // Whoever heard of it may have stopped the run.
+    if (!s.running)
+        return;
     reportDiscProgress();
     startEncodes();
 }
@@ -450,8 +467,22 @@ void DiscRun::runTool(const ToolCommand& command, const std::optional<QProcessEn
     if (environment)
         s.tool->setEnvironment(*environment);
     s.tool->setCommand(command.program, command.arguments);
-    connect(s.tool, &ConsoleRunner::textRead, this, &DiscRun::onToolText);
-    connect(s.tool, &ConsoleRunner::ended, this, &DiscRun::onToolEnded);
+    // Queued, as the encoders' lines are: a runner is not ended from inside its own report.
+    ConsoleRunner* tool = s.tool;
+    connect(
+        s.tool, &ConsoleRunner::textRead, this,
+        [this, tool](const QString& text, bool startsOnNewLine) {
+            if (state_->tool == tool)
+                onToolText(text, startsOnNewLine);
+        },
+        Qt::QueuedConnection);
+    connect(
+        s.tool, &ConsoleRunner::ended, this,
+        [this, tool](quint32 exitCode) {
+            if (state_->tool == tool)
+                onToolEnded(exitCode);
+        },
+        Qt::QueuedConnection);
     emit toolLine(command.rendered);
     try {
         s.tool->start();

@@ -38,11 +38,16 @@ struct DiscRunReport {
     QMap<int, QList<int>> titlePercents;
 };
 
-// Runs the disc until it ends (or the time is up). onTitleDone, when given, is called as each
-// title finishes, with the run, so that a test can stop it there.
-inline DiscRunReport RunDisc(const DiscProject& project, const DiscRunOptions& options,
-                             const std::function<void(DiscRun&, int)>& onTitleDone = {},
-                             const std::function<void(DiscRun&, int)>& onTitleReused = {}, int timeoutMs = 240000)
+// What a test does while a run goes on, with the run (to stop it there).
+struct DiscRunHooks {
+    std::function<void(DiscRun&, int title, int percent)> onTitleProgress;
+    std::function<void(DiscRun&, int title)> onTitleDone;
+    std::function<void(DiscRun&, int title)> onTitleReused;
+};
+
+// Runs the disc until it ends (or the time is up).
+inline DiscRunReport RunDisc(const DiscProject& project, const DiscRunOptions& options, const DiscRunHooks& hooks = {},
+                             int timeoutMs = 240000)
 {
     DiscRunReport report;
     DiscRun run(project, PlanDisc(project), options);
@@ -51,11 +56,14 @@ inline DiscRunReport RunDisc(const DiscProject& project, const DiscRunOptions& o
     QObject::connect(&run, &DiscRun::toolLine, [&](const QString& line) { report.toolLines << line; });
     QObject::connect(&run, &DiscRun::titleReused, [&](int title) {
         report.reused << title;
-        if (onTitleReused)
-            onTitleReused(run, title);
+        if (hooks.onTitleReused)
+            hooks.onTitleReused(run, title);
     });
-    QObject::connect(&run, &DiscRun::titleProgress,
-                     [&](int title, int percent) { report.titlePercents[title] << percent; });
+    QObject::connect(&run, &DiscRun::titleProgress, [&](int title, int percent) {
+        report.titlePercents[title] << percent;
+        if (hooks.onTitleProgress)
+            hooks.onTitleProgress(run, title, percent);
+    });
     QObject::connect(&run, &DiscRun::discProgress, [&](int percent, std::optional<qint64> remaining) {
         report.discPercents << percent;
         report.timeLeftTold = report.timeLeftTold || remaining.has_value();
@@ -63,8 +71,8 @@ inline DiscRunReport RunDisc(const DiscProject& project, const DiscRunOptions& o
     QObject::connect(&run, &DiscRun::titleDone, [&](int title, qint64 bytes) {
         report.done << title;
         report.doneBytes << bytes;
-        if (onTitleDone)
-            onTitleDone(run, title);
+        if (hooks.onTitleDone)
+            hooks.onTitleDone(run, title);
     });
     QObject::connect(&run, &DiscRun::finished, [&](const DiscRun::Result& result) {
         report.ended = true;
