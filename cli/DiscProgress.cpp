@@ -21,11 +21,12 @@ void DiscProgress::stepStarted(DiscRun::Step step)
         console_.note(QStringLiteral("Authoring the DVD folder"));
     else if (step == DiscRun::Step::Image)
         console_.note(QStringLiteral("Packing the image"));
-    redraw(std::nullopt);
 }
 
 void DiscProgress::titleProgress(int title, int percent)
 {
+    if (reused_.contains(title))
+        return;
     auto found = running_.find(title);
     if (found == running_.end()) {
         const QString name = QStringLiteral("title %1").arg(title + 1);
@@ -43,6 +44,8 @@ void DiscProgress::titleProgress(int title, int percent)
 
 void DiscProgress::titleDone(int title, qint64 bytes)
 {
+    if (reused_.contains(title))
+        return;
     const auto found = running_.constFind(title);
     const QString took =
         found == running_.cend() ? QString() : QStringLiteral(" in %1").arg(DurationText(found->clock.elapsed()));
@@ -52,14 +55,14 @@ void DiscProgress::titleDone(int title, qint64 bytes)
                       .arg(titleCount_)
                       .arg(took)
                       .arg((bytes + 500'000) / 1'000'000));
-    redraw(std::nullopt);
 }
 
 void DiscProgress::titleReused(int title)
 {
-    // The run says so in its own note; the title is no longer running.
+    // The run says so in its own note, and reports the title as done as well: it was done by
+    // an earlier run, and none of its lines are news.
+    reused_.insert(title);
     running_.remove(title);
-    redraw(std::nullopt);
 }
 
 void DiscProgress::discProgress(int percent, std::optional<qint64> remainingMs)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -14,7 +15,9 @@ class Console;
 // The progress of a disc's run as the command line shows it. The disc is the console's step,
 // with the time left as the run tells it; on a terminal its redrawn line ends with the titles
 // being encoded ("title 2/3 45%") or the step that runs; on a pipe every title also gets plain
-// lines of whole percents. A title that is done leaves a line of its own on both.
+// lines of whole percents. A title that is done leaves a line of its own on both; the line is
+// drawn again at the next report or tick, so that a note of the run that follows does not leave
+// a stale drawing above it.
 class DiscProgress {
 public:
     DiscProgress(Console& console, bool terminal, int titleCount);
@@ -47,6 +50,7 @@ private:
     int titleCount_;
     DiscRun::Step step_ = DiscRun::Step::Encode;
     QMap<int, RunningTitle> running_; // by title index, in the disc's order
+    QSet<int> reused_;
     std::optional<qint64> remainingMs_;
     QElapsedTimer remainingToldAt_;
 };

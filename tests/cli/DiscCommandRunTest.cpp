@@ -185,10 +185,23 @@ TEST_F(DiscCommandRun, MakesAnImageOfEveryTitleThatPlayersReadAndASavedProjectMa
     EXPECT_EQ(saved.project->settings.capacityBytes, kSmallDisc);
     EXPECT_EQ(saved.project->settings.quality, Quality::Good);
 
-    TamselRun again({"disc", "--quiet", "--iso", "--dvd", path("again"), "--project", project}, configHome());
+    // Burnt this time: the burner is a script that notes its arguments, nothing is ever burnt.
+    const QString burner = path("burner.sh");
+    const QString burnerNote = path("burner-arguments.txt");
+    ASSERT_TRUE(XdgTestTree::writeScript(burner, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + burnerNote + "'\n"));
+    ASSERT_TRUE(QDir().mkpath(configHome() + "/Tamsel"));
+    QFile settings(configHome() + "/Tamsel/burniso.txt");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write((burner + "\ndev=/dev/null %s\n").toUtf8());
+    settings.close();
+    TamselRun again({"disc", "--quiet", "--burn", "--dvd", path("again"), "--project", project}, configHome());
     ASSERT_EQ(again.exitCode(), 0) << again.transcript();
     EXPECT_EQ(again.output(), path("again/tamsel.iso") + "\n");
     EXPECT_EQ(again.error(), ""); // quiet: nothing but the result
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(burnerNote).size() > 0; }, 10000));
+    QFile note(burnerNote);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(note.readAll()), "dev=/dev/null\n" + path("again/tamsel.iso") + "\n");
     const QList<PlayedTitle> madeAgain = PlayedTitles(path("again/tamsel.iso"));
     ASSERT_EQ(madeAgain.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -262,6 +275,15 @@ TEST_F(DiscCommandRun, AnInterruptedDiscGoesOnWhereItStoppedAndAChangedSourceIsE
     EXPECT_NEAR(titles[2].seconds, 6, 0.5);
 }
 
+TEST_F(DiscCommandRun, BurningWithoutABurnerIsRefusedBeforeAnythingIsEncoded)
+{
+    const QStringList sources = clips();
+    TamselRun run({"disc", "--burn", sources[0]}, configHome());
+    EXPECT_EQ(run.exitCode(), 1) << run.transcript();
+    EXPECT_TRUE(run.error().contains("no burner is set up")) << run.transcript();
+    EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+}
+
 TEST_F(DiscCommandRun, AUsageErrorShowsTheDiscsUsage)
 {
     const QList<QStringList> usageErrors{
@@ -328,6 +350,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuestionRow{"low bitrate", {"--video-bitrate", "1500"}, "below 2000 the picture will suffer"},
                       QuestionRow{"too large for a few MB", {"--project", "SMALL", "--video-bitrate", "8000"},
                                   "do not fit the disc at 8000 kbit/s"}));
+
+TEST_F(DiscCommandRun, YesAnswersTheQuestionAndAFixedBitrateMayTakeOnePass)
+{
+    const QStringList sources = clips();
+    TamselRun run({"disc", "--yes", "--verbose", "--video-bitrate", "1500", "--one-pass", "--quality", "fast",
+                   "--dvd", path("low"), sources[0], sources[1]},
+                  configHome());
+    ASSERT_EQ(run.exitCode(), 0) << run.transcript();
+    EXPECT_TRUE(run.error().contains("the picture will suffer")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("Make the disc anyway? Yes (--yes)")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("fixed bitrate, one pass per title")) << run.transcript();
+    EXPECT_TRUE(run.error().contains(QRegularExpression("^Made: \\d+ MB \\(0% of the disc\\)$",
+                                                        QRegularExpression::MultilineOption)))
+        << run.transcript();
+    // Verbose: the tools' commands and their own words; one pass, so no pass log.
+    EXPECT_TRUE(run.error().contains("ffmpeg")) << run.transcript();
+    EXPECT_FALSE(run.error().contains("-passlogfile")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("DVDAuthor::dvdauthor, version")) << run.transcript();
+    // Without --iso the DVD folder is what was made.
+    EXPECT_EQ(run.output(), path("low") + "\n");
+    QString report;
+    EXPECT_EQ(PlayedTitles(path("low"), &report).size(), 2) << report.toStdString();
+}
 
 TEST_F(DiscCommandRun, RefusalsNameTheirCauseBeforeAnythingIsEncoded)
 {

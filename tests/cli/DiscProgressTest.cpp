@@ -65,12 +65,17 @@ TEST(DiscProgress, ATerminalRedrawsOneLineWithTheDiscAndTheTitlesBeingEncoded)
     progress.titleProgress(1, 5);
     EXPECT_EQ(progress.detail(), "title 1/3 40%, title 2/3 5%");
     progress.titleDone(0, 12'400'000);
+    progress.tick();
     drawn = captured.written();
     // The line drawn is ended, the title's line stays, the disc's line is drawn again below it.
     EXPECT_TRUE(drawn.contains(QRegularExpression("\\ntitle 1/3 done in 0:00:0\\d, 12 MB\\n\\rdisc  10%")))
         << drawn.toStdString();
     EXPECT_EQ(progress.detail(), "title 2/3 5%");
+    // A title an earlier run made is reported done as well; it is not news.
     progress.titleReused(2);
+    progress.titleProgress(2, 100);
+    progress.titleDone(2, 3'000'000);
+    EXPECT_FALSE(captured.written().contains("title 3/3"));
     progress.titleDone(1, 3'000'000);
     EXPECT_EQ(progress.detail(), "");
 
