@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <cmath>
 
 namespace {
 
@@ -77,7 +78,14 @@ SourceTracks ParseStreamProbe(const QByteArray& json, const QString& source)
         const QString codec = stream.value(QStringLiteral("codec_name")).toString();
         const int index = stream.value(QStringLiteral("index")).toInt(-1);
         const QString language = tag(stream, QStringLiteral("language"));
-        if (type == QLatin1String("audio")) {
+        if (type == QLatin1String("video") && !tracks.videoStartMs
+            && stream.value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")).toInt() == 0
+            && stream.value(QStringLiteral("start_time")).isString()) {
+            bool ok = false;
+            const double seconds = stream.value(QStringLiteral("start_time")).toString().toDouble(&ok);
+            if (ok)
+                tracks.videoStartMs = qint64(std::llround(seconds * 1000));
+        } else if (type == QLatin1String("audio")) {
             AudioTrack track;
             track.streamIndex = index;
             track.codec = codec;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The sound tracks and subtitles a source holds, and the subtitle files that lie beside it.
 //
@@ -67,6 +68,11 @@ struct SourceTracks {
     QString error;
     QList<AudioTrack> audio;       // in the source's order
     QList<SubtitleTrack> subtitles; // the source's streams in order, then the files beside it
+    // When the source's first video stream begins on its own clock (ffprobe's start_time). The
+    // encoded title's first picture is its zero, while the source's subtitle streams, and the
+    // files beside it as players show them, count on the source's clock: their cues are shifted
+    // by this before they are drawn (CuesFromVideoStart). Nothing without a video stream.
+    std::optional<qint64> videoStartMs;
 };
 
 // Runs ffprobe on the source (StreamProbeCommand) and waits for it, then adds the subtitle

@@ -386,6 +386,24 @@ SubtitleReading ReadSubtitleFile(const QString& path, std::optional<SubtitleForm
     return result;
 }
 
+QList<SubtitleCue> CuesFromVideoStart(const QList<SubtitleCue>& cues, qint64 startMs, const QString& fileName,
+                                      QStringList& notes)
+{
+    QList<SubtitleCue> shifted;
+    for (SubtitleCue cue : cues) {
+        if (cue.endMs <= startMs) {
+            notes << lineMessage(fileName, cue.sourceLine,
+                                 QStringLiteral("the cue ends (%1) before the video begins (%2); left out")
+                                     .arg(CueTimeText(cue.endMs), CueTimeText(startMs)));
+            continue;
+        }
+        cue.startMs = std::max<qint64>(cue.startMs - startMs, 0);
+        cue.endMs -= startMs;
+        shifted << cue;
+    }
+    return shifted;
+}
+
 QString CueTimeText(qint64 milliseconds)
 {
     const qint64 ms = std::max<qint64>(milliseconds, 0);

@@ -47,5 +47,12 @@ SubtitleReading ParseSubtitleText(const QString& text, SubtitleFormat format, co
 // Reads and decodes the file (DecodeSubtitleBytes), its format by its name unless given.
 SubtitleReading ReadSubtitleFile(const QString& path, std::optional<SubtitleFormat> format = std::nullopt);
 
+// The cues on a clock that begins startMs later: the source's clock turned into the encoded
+// title's, whose zero is the source's first picture (SourceTracks::videoStartMs). A cue that
+// ends before the new zero is left out with a note naming fileName; one that begins before it
+// begins at zero.
+QList<SubtitleCue> CuesFromVideoStart(const QList<SubtitleCue>& cues, qint64 startMs, const QString& fileName,
+                                      QStringList& notes);
+
 // "HH:MM:SS.mmm", for messages.
 QString CueTimeText(qint64 milliseconds);

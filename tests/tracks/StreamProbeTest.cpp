@@ -12,7 +12,7 @@ namespace {
 const char* const kProbe = R"({
  "streams": [
   {"index": 0, "codec_name": "mpeg4", "codec_type": "video", "width": 320, "height": 240,
-   "disposition": {"default": 0, "forced": 0}},
+   "start_time": "0.023000", "disposition": {"default": 0, "forced": 0}},
   {"index": 1, "codec_name": "aac", "codec_type": "audio", "channels": 1, "channel_layout": "mono",
    "sample_rate": "48000", "disposition": {"default": 1, "forced": 0},
    "tags": {"language": "eng", "DURATION": "00:00:04.033000000"}},
@@ -102,6 +102,20 @@ TEST(StreamProbe, SubtitleStreamsWithKindFlagsAndTheVobSubPalette)
     EXPECT_TRUE(IsTextSubtitle(tracks.subtitles[1].kind));
     EXPECT_TRUE(IsBitmapSubtitle(tracks.subtitles[3].kind));
     EXPECT_FALSE(IsTextSubtitle(tracks.subtitles[4].kind) || IsBitmapSubtitle(tracks.subtitles[4].kind));
+}
+
+TEST(StreamProbe, TheVideosStartButNotACoverPictures)
+{
+    EXPECT_EQ(ParseStreamProbe(kProbe, QStringLiteral("film.mkv")).videoStartMs, 23);
+    const char* const covered = R"({"streams": [
+      {"index": 0, "codec_type": "video", "codec_name": "mjpeg", "start_time": "0.000000",
+       "disposition": {"attached_pic": 1}},
+      {"index": 1, "codec_type": "video", "codec_name": "h264", "start_time": "1.400000",
+       "disposition": {"attached_pic": 0}},
+      {"index": 2, "codec_type": "video", "codec_name": "h264", "start_time": "2.000000"}]})";
+    EXPECT_EQ(ParseStreamProbe(covered, QStringLiteral("song.mp4")).videoStartMs, 1400);
+    EXPECT_EQ(ParseStreamProbe(R"({"streams": [{"index": 0, "codec_type": "audio"}]})", "a.mp3").videoStartMs,
+              std::nullopt);
 }
 
 TEST(StreamProbe, AnythingButFfprobesListIsAnErrorNamingTheSource)

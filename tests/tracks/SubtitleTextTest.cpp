@@ -162,6 +162,16 @@ TEST(SubtitleText, FilesAreReadInTheirEncodingByTheirName)
     EXPECT_TRUE(unknown.error.contains(QStringLiteral("is not a subtitle file"))) << unknown.error.toStdString();
 }
 
+TEST(SubtitleText, CuesAreShiftedToTheVideosStart)
+{
+    const QList<SubtitleCue> cues = {cue(0, 400, {"gone"}, 2), cue(300, 1000, {"cut"}, 6), cue(2000, 3000, {"moved"}, 10)};
+    QStringList notes;
+    EXPECT_EQ(CuesFromVideoStart(cues, 500, kFile, notes),
+              (QList<SubtitleCue>{cue(0, 500, {"cut"}, 6), cue(1500, 2500, {"moved"}, 10)}));
+    EXPECT_EQ(notes, QStringList{"film.srt, line 2: the cue ends (00:00:00.400) before the video begins "
+                                 "(00:00:00.500); left out"});
+}
+
 TEST(SubtitleText, FormatOfANameAndTimeText)
 {
     EXPECT_EQ(SubtitleFormatOfName("a/film.en.SRT"), SubtitleFormat::Srt);
