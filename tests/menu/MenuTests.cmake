@@ -1,12 +1,14 @@
 # A disc's menu: layout, drawing, button layers, the dvdauthor wiring, and the finished menu
 # played through libdvdnav as a player does.
 pkg_check_modules(DVDNAV REQUIRED IMPORTED_TARGET dvdnav)
+pkg_check_modules(DVDREAD REQUIRED IMPORTED_TARGET dvdread)
 
 # The player on libdvdnav and the menu check that walks a disc with it.
 add_library(tamsel_test_dvdplayer STATIC
   support/DvdPlayer.cpp support/DvdPlayer.h
-  support/MenuDiscCheck.cpp support/MenuDiscCheck.h)
-target_link_libraries(tamsel_test_dvdplayer PUBLIC tamsel_test_core tamsel_menu PRIVATE PkgConfig::DVDNAV)
+  support/MenuDiscCheck.cpp support/MenuDiscCheck.h
+  support/MenuTestDisc.cpp support/MenuTestDisc.h)
+target_link_libraries(tamsel_test_dvdplayer PUBLIC tamsel_test_core tamsel_menu PRIVATE PkgConfig::DVDNAV PkgConfig::DVDREAD)
 
 # Logic alone: no application object.
 foreach(test MenuLayoutTest ButtonLayersTest SpumuxXmlTest DvdauthorMenusTest MenuVideoCommandsTest)
@@ -24,6 +26,6 @@ function(tamsel_menu_test path kind)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${kind})
 endfunction()
 
-#tamsel_menu_test(menu/MenuPagePainterTest gui)
-#tamsel_menu_test(menu/MenuVideoToolsTest tools)
-#tamsel_menu_test(menu/MenuNavigationTest tools)
+tamsel_menu_test(menu/MenuPagePainterTest gui)
+tamsel_menu_test(menu/MenuVideoToolsTest tools)
+tamsel_menu_test(menu/MenuNavigationTest tools)

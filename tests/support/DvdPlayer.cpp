@@ -1,7 +1,10 @@
 #include "DvdPlayer.h"
 
 #include <dvdnav/dvdnav.h>
+#include <dvdread/dvd_reader.h>
+#include <dvdread/ifo_read.h>
 
+#include <cstdarg>
 #include <cstring>
 
 namespace {
@@ -10,11 +13,18 @@ namespace {
 // played forever.
 constexpr int kMostBlocks = 200000;
 
+// The libraries' notes about the missing drive and decryption are the normal case for a folder;
+// they are kept out of the test's output.
+void quietly(void*, dvdnav_logger_level_t, const char*, va_list) {}
+void quietlyRead(void*, dvd_logger_level_t, const char*, va_list) {}
+const dvdnav_logger_cb kQuietNavigation = {quietly};
+const dvd_logger_cb kQuietReading = {quietlyRead};
+
 } // namespace
 
 DvdPlayer::DvdPlayer(const QString& folder)
 {
-    if (dvdnav_open(&nav_, folder.toLocal8Bit().constData()) != DVDNAV_STATUS_OK) {
+    if (dvdnav_open2(&nav_, nullptr, &kQuietNavigation, folder.toLocal8Bit().constData()) != DVDNAV_STATUS_OK) {
         error_ = QStringLiteral("libdvdnav cannot open %1").arg(folder);
         nav_ = nullptr;
         return;
@@ -22,6 +32,33 @@ DvdPlayer::DvdPlayer(const QString& folder)
     // Blocks are handed out one by one, as they are read.
     dvdnav_set_readahead_flag(nav_, 0);
     dvdnav_set_PGC_positioning_flag(nav_, 1);
+    readMenuSectors(folder);
+}
+
+// libdvdnav names a menu's program chain only once a title set has been loaded; the sectors of
+// the video manager's menus tell them apart from the start.
+void DvdPlayer::readMenuSectors(const QString& folder)
+{
+    dvd_reader_t* dvd = DVDOpen2(nullptr, &kQuietReading, folder.toLocal8Bit().constData());
+    if (!dvd)
+        return;
+    if (ifo_handle_t* vmg = ifoOpen(dvd, 0)) {
+        if (vmg->pgci_ut && vmg->pgci_ut->nr_of_lus > 0) {
+            const pgcit_t* table = vmg->pgci_ut->lu[0].pgcit;
+            for (int i = 0; table && i < table->nr_of_pgci_srp; ++i) {
+                const pgc_t* pgc = table->pgci_srp[i].pgc;
+                quint32 first = 1;
+                quint32 last = 0;
+                if (pgc && pgc->nr_of_cells > 0 && pgc->cell_playback) {
+                    first = pgc->cell_playback[0].first_sector;
+                    last = pgc->cell_playback[pgc->nr_of_cells - 1].last_sector;
+                }
+                menuSectors_ << qMakePair(first, last);
+            }
+        }
+        ifoClose(vmg);
+    }
+    DVDClose(dvd);
 }
 
 DvdPlayer::~DvdPlayer()
@@ -131,11 +168,20 @@ int DvdPlayer::title() const
 
 int DvdPlayer::menu() const
 {
+    const Domain now = domain();
+    if (now == Domain::VideoManagerMenu) {
+        pci_t* pci = dvdnav_get_current_nav_pci(nav_);
+        const quint32 sector = pci ? pci->pci_gi.nv_pck_lbn : 0;
+        for (qsizetype i = 0; i < menuSectors_.size(); ++i) {
+            if (sector >= menuSectors_[i].first && sector <= menuSectors_[i].second)
+                return int(i) + 1;
+        }
+        return 0;
+    }
     int32_t title = 0;
     int32_t pgcn = 0;
     int32_t pgn = 0;
-    if (!nav_ || domain() == Domain::Title || domain() == Domain::Stopped
-        || dvdnav_current_title_program(nav_, &title, &pgcn, &pgn) != DVDNAV_STATUS_OK)
+    if (now != Domain::TitleSetMenu || dvdnav_current_title_program(nav_, &title, &pgcn, &pgn) != DVDNAV_STATUS_OK)
         return 0;
     return pgcn;
 }

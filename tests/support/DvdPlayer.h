@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -82,6 +83,7 @@ private:
     bool run(Stop stop);
     void noteCell();
     QList<ButtonColour> colours(int colourGroup, int kind) const;
+    void readMenuSectors(const QString& folder);
 
     dvdnav_s* nav_ = nullptr;
     QString error_;
@@ -89,6 +91,7 @@ private:
     bool inTitle_ = false;
     bool stopped_ = false;
     quint32 palette_[16] = {};
+    QList<QPair<quint32, quint32>> menuSectors_; // first and last sector of each video manager menu
 };
 
 QString DomainName(DvdPlayer::Domain domain);

@@ -3,7 +3,7 @@
 #include "DvdPlayer.h"
 #include "menu/ButtonLayers.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 
@@ -15,12 +15,11 @@ QString numbers(const QList<int>& list)
     return texts.isEmpty() ? QStringLiteral("none") : texts.join(QStringLiteral(", "));
 }
 
-// The end coordinates the navigation data holds are the last pixel of the button or the one
-// after it, as spumux wrote them; either is the layout's rectangle.
+// spumux hands the rectangle on as written; a player takes its end coordinates as the button's
+// last pixel, one more than the layout's, which the gaps between buttons leave room for.
 bool sameArea(const DvdPlayer::Button& button, const MenuRect& area)
 {
-    return button.x0 == area.x0 && button.y0 == area.y0 && std::abs(button.x1 - area.x1) <= 1
-           && std::abs(button.y1 - area.y1) <= 1;
+    return button.x0 == area.x0 && button.y0 == area.y0 && button.x1 == area.x1 && button.y1 == area.y1;
 }
 
 // Visible: at least two opaque colours of clearly different brightness (the band and its edges).
