@@ -198,8 +198,12 @@ QVariant DiscTitleModel::data(const QModelIndex& index, int role) const
     case PictureColumn: return PictureText(title.facts);
     case SoundColumn: return SoundText(title.facts);
     case ShareColumn:
-        if (index.row() < sharePercents_.size())
-            return QStringLiteral("%1 %").arg(sharePercents_[index.row()], 0, 'f', 1);
+        if (index.row() < sharePercents_.size()) {
+            const double percent = sharePercents_[index.row()];
+            if (percent > 0.0 && percent < 0.05)
+                return QStringLiteral("< 0.1 %");
+            return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
+        }
         return QStringLiteral("–");
     case ProgressColumn: {
         const QString& note = progressNotes_.value(index.row());

@@ -13,7 +13,8 @@
 
 namespace {
 
-// A title's encode as a small progress bar in its cell.
+// A title's encode as a bar filling its cell, drawn the same in every style and readable on a
+// selected row.
 class ProgressDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -28,22 +29,25 @@ public:
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
         background.text.clear();
-        QWidget* view = const_cast<QWidget*>(option.widget);
+        const QWidget* view = option.widget;
         QStyle* style = view ? view->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &background, painter, view);
 
-        QStyleOptionProgressBar bar;
-        bar.rect = option.rect.adjusted(3, 3, -3, -3);
-        bar.minimum = 0;
-        bar.maximum = 100;
-        bar.progress = percent;
-        bar.text = index.data(Qt::DisplayRole).toString();
-        bar.textVisible = true;
-        bar.textAlignment = Qt::AlignCenter;
-        bar.state = option.state | QStyle::State_Horizontal;
-        bar.palette = option.palette;
-        bar.fontMetrics = option.fontMetrics;
-        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, view);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF track = QRectF(option.rect).adjusted(3, 2, -3, -2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option.palette.color(QPalette::Base));
+        painter->drawRoundedRect(track, 3, 3);
+        QRectF done = track;
+        done.setWidth(track.width() * std::clamp(percent, 0, 100) / 100.0);
+        QColor fill(0x3d, 0xae, 0xe9);
+        fill.setAlphaF(0.55);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(done, 3, 3);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(track, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
     }
 };
 

@@ -193,9 +193,13 @@ void DiscWindow::buildControls()
     titleList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     QHeaderView* header = titleList_->header();
     header->setSectionResizeMode(DiscTitleModel::NameColumn, QHeaderView::Stretch);
-    for (int column = DiscTitleModel::PlayTimeColumn; column < DiscTitleModel::ColumnCount; ++column)
+    for (int column = DiscTitleModel::PlayTimeColumn; column < DiscTitleModel::ProgressColumn; ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->setMinimumSectionSize(60);
+    // Room for "done, 4.38 GB" on a bar.
+    header->setSectionResizeMode(DiscTitleModel::ProgressColumn, QHeaderView::Interactive);
+    header->resizeSection(DiscTitleModel::ProgressColumn,
+                          titleList_->fontMetrics().horizontalAdvance(QStringLiteral("done, 8888 MB")) + 24);
 
     // The disc's settings.
     auto* discGroup = new QGroupBox(QStringLiteral("Disc"));
@@ -231,7 +235,9 @@ void DiscWindow::buildControls()
     auto* capacityRow = new QHBoxLayout;
     capacityRow->addWidget(capacityCombo_, 1);
     capacityRow->addWidget(capacityBytesEdit_, 1);
-    form->addRow(QStringLiteral("&Capacity:"), capacityRow);
+    auto* capacityLabel = new QLabel(QStringLiteral("&Capacity:"));
+    capacityLabel->setBuddy(capacityCombo_);
+    form->addRow(capacityLabel, capacityRow);
 
     fillDiscRadio_ = new QRadioButton(QStringLiteral("&Fill the disc"));
     fillDiscRadio_->setObjectName(QStringLiteral("fillDiscRadio"));
@@ -274,7 +280,9 @@ void DiscWindow::buildControls()
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(targetEdit_, 1);
     targetRow->addWidget(targetBrowseButton_);
-    form->addRow(QStringLiteral("T&arget folder:"), targetRow);
+    auto* targetLabel = new QLabel(QStringLiteral("T&arget folder:"));
+    targetLabel->setBuddy(targetEdit_);
+    form->addRow(targetLabel, targetRow);
 
     makeIsoCheck_ = new QCheckBox(QStringLiteral("Make an &ISO image"));
     makeIsoCheck_->setObjectName(QStringLiteral("makeIsoCheck"));
