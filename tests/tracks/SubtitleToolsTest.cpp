@@ -42,12 +42,12 @@ int runCommand(const ToolCommand& command, QString* output)
 }
 
 // spumux reads the MPEG on standard input and writes the muxed one on standard output.
-int runSpumux(const QString& xml, const QString& input, const QString& output, QString* messages)
+int runSpumux(const QString& xml, const QString& input, const QString& output, QString* messages, int stream = 0)
 {
     QProcess process;
     process.setStandardInputFile(input);
     process.setStandardOutputFile(output);
-    process.start(QStringLiteral("spumux"), {"-s", "0", xml});
+    process.start(QStringLiteral("spumux"), {"-s", QString::number(stream), xml});
     if (!process.waitForStarted(10000) || !process.waitForFinished(120000))
         return -1;
     *messages = QString::fromUtf8(process.readAllStandardError());
@@ -261,4 +261,140 @@ TEST_F(SubtitleTools, TheWindows1252FileIsDrawnMuxedBySpumuxAndReadBackBySpuunmu
         const QImage drawn(stream.cues[i].imageFile);
         EXPECT_EQ(shownPixels(back.copy(0, 0, drawn.width(), drawn.height())), shownPixels(drawn)) << i;
     }
+}
+
+namespace {
+
+// dvdauthor builds a disc of one title from the MPEG with the stream lines given; lsdvd reads it
+// as a player does (-Oy: a form a script can parse).
+QString authoredDisc(const QString& folder, const QStringList& streamLines, const QString& mpeg,
+                     const QString& paletteFile = QString())
+{
+    QStringList project = {QStringLiteral("<dvdauthor dest=\"%1\">").arg(folder + QStringLiteral("/DVD")),
+                           "<vmgm />", "<titleset>", "<titles>", "<video format=\"pal\" aspect=\"4:3\" />"};
+    project << streamLines;
+    const QString palette = paletteFile.isEmpty() ? QString() : QStringLiteral(" palette=\"%1\"").arg(paletteFile);
+    project << QStringLiteral("<pgc%1><vob file=\"%2\" /></pgc>").arg(palette, mpeg) << "</titles>" << "</titleset>"
+            << "</dvdauthor>";
+    const QString projectFile = folder + QStringLiteral("/project.xml");
+    WriteFile(projectFile, project.join('\n').toUtf8());
+    qputenv("VIDEO_FORMAT", "PAL");
+    QString output;
+    EXPECT_EQ(RunProgram(QStringLiteral("dvdauthor"), {"-x", projectFile}, &output), 0) << output.toStdString();
+    QString disc;
+    EXPECT_EQ(RunProgram(QStringLiteral("lsdvd"), {"-a", "-s", "-P", "-Oy", folder + QStringLiteral("/DVD")}, &disc), 0)
+        << disc.toStdString();
+    return disc;
+}
+
+QStringList quoted(const QString& text, const QRegularExpression& pattern)
+{
+    QStringList values;
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();)
+        values << it.next().captured(1);
+    return values;
+}
+
+QStringList languageCodes(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("'langcode' : '([^']*)'"));
+    return quoted(text, code);
+}
+
+} // namespace
+
+TEST_F(SubtitleTools, APlayerReadsTheLanguagesOfTheStreamLines)
+{
+    // A title with the two sound tracks and three subtitle streams of the German cues.
+    const QString video = dir.filePath("title.mpg");
+    QString output;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                          "testsrc2=size=720x576:rate=25:duration=4", "-f", "lavfi", "-i", "sine=r=48000:d=4", "-f",
+                          "lavfi", "-i", "sine=r=48000:f=880:d=4", "-map", "0", "-map", "1", "-map", "2", "-t", "4",
+                          "-target", "pal-dvd", "-b:v", "1000k", video},
+                         &output),
+              0)
+        << output.toStdString();
+    const SubtitleReading reading = ReadSubtitleFile(dir.filePath("film.de.srt"));
+    const DrawnSubtitleStream stream =
+        DrawSubtitleStream(reading.cues, TvStandard::Pal, DvdAspect::Standard4x3, dir.path(), "film.de.srt");
+    ASSERT_EQ(stream.error, QString());
+    const QString xml = dir.filePath("subtitles.xml");
+    WriteFile(xml, SubtitleSpumuxXml(stream.cues, TvStandard::Pal));
+    QString muxed = video;
+    for (int number = 0; number < 3; ++number) {
+        const QString next = dir.filePath(QStringLiteral("title-%1.mpg").arg(number));
+        QString messages;
+        ASSERT_EQ(runSpumux(xml, muxed, next, &messages, number), 0) << messages.toStdString();
+        muxed = next;
+    }
+
+    const QString disc = authoredDisc(dir.path(), AudioStreamLines({"en", "de"}) + SubpictureStreamLines({"de", "", "fr"}),
+                                      muxed);
+    const qsizetype subpictures = disc.indexOf(QLatin1String("'subp'"));
+    ASSERT_GT(subpictures, 0) << disc.toStdString();
+    EXPECT_EQ(languageCodes(disc.left(subpictures)), QStringList({"en", "de"}));
+    // libdvdread shows a stream without a language as "xx".
+    EXPECT_EQ(languageCodes(disc.mid(subpictures)), QStringList({"de", "xx", "fr"}));
+}
+
+TEST_F(SubtitleTools, AVobSubTracksPaletteReachesTheDisc)
+{
+    // A Matroska VobSub track, as ffmpeg's DVD subtitle encoder writes one from a DVD stream.
+    const QString video = dir.filePath("title.mpg");
+    QString output;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                          "testsrc2=size=720x576:rate=25:duration=4", "-f", "lavfi", "-i", "anullsrc=r=48000",
+                          "-t", "4", "-target", "pal-dvd", "-b:v", "1000k", video},
+                         &output),
+              0)
+        << output.toStdString();
+    const DrawnSubtitleStream stream = DrawSubtitleStream(ReadSubtitleFile(dir.filePath("film.de.srt")).cues,
+                                                          TvStandard::Pal, DvdAspect::Standard4x3, dir.path(),
+                                                          "film.de.srt");
+    const QString xml = dir.filePath("subtitles.xml");
+    WriteFile(xml, SubtitleSpumuxXml(stream.cues, TvStandard::Pal));
+    QString messages;
+    ASSERT_EQ(runSpumux(xml, video, dir.filePath("subtitled.mpg"), &messages), 0) << messages.toStdString();
+    const QString vobSub = dir.filePath("vobsub.mkv");
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {"-nostdin", "-y", "-v", "error", "-canvas_size", "720x576", "-i",
+                                                    dir.filePath("subtitled.mpg"), "-map", "0:v", "-map", "0:a",
+                                                    "-map", "0:s", "-c:v", "copy", "-c:a", "copy", "-c:s", "dvdsub",
+                                                    "-metadata:s:s:0", "language=fre", vobSub},
+                         &output),
+              0)
+        << output.toStdString();
+
+    const SourceTracks tracks = ReadSourceTracks(vobSub);
+    ASSERT_EQ(tracks.subtitles.size(), 1);
+    const SubtitleTrack& track = tracks.subtitles[0];
+    EXPECT_EQ(track.kind, SubtitleKind::DvdBitmap);
+    EXPECT_EQ(track.dvdLanguage, QStringLiteral("fr"));
+    ASSERT_EQ(track.palette.size(), 16);
+    EXPECT_EQ(track.palette[0], 0x000000u);
+    EXPECT_EQ(track.palette[7], 0xffffffu);
+    EXPECT_EQ(track.palette[8], 0x808000u);
+
+    // The bitmap stream copied into the title, dvdauthor given its palette.
+    const QString title = dir.filePath("vobsub-title.mpg");
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {"-nostdin", "-y", "-v", "error", "-i", vobSub, "-map", "0", "-c", "copy", "-f", "dvd", title},
+                         &output),
+              0)
+        << output.toStdString();
+    const QString palette = dir.filePath("title.rgb");
+    WriteFile(palette, DvdauthorRgbPaletteText(track.palette));
+    const QString disc = authoredDisc(dir.path(), SubpictureStreamLines({track.dvdLanguage}), title, palette);
+    const qsizetype palettes = disc.indexOf(QLatin1String("'palette'"));
+    ASSERT_GT(palettes, 0) << disc.toStdString();
+    EXPECT_EQ(languageCodes(disc.mid(disc.indexOf(QLatin1String("'subp'")))), QStringList{"fr"});
+    // The disc holds the palette in YUV: black, ..., white, and 808000 (olive) where the track has them.
+    static const QRegularExpression entry(QStringLiteral("'([0-9a-f]{6})'"));
+    const QStringList entries = quoted(disc.mid(palettes), entry);
+    ASSERT_GE(entries.size(), 16) << disc.toStdString();
+    EXPECT_EQ(entries[0], QStringLiteral("108080"));
+    EXPECT_EQ(entries[7], QStringLiteral("eb8080"));
+    EXPECT_NE(entries[8], entries[0]);
 }
