@@ -383,6 +383,7 @@ TEST_F(DiscCommandRun, RefusalsNameTheirCauseBeforeAnythingIsEncoded)
     file.write("no video here");
     file.close();
     ASSERT_TRUE(QDir().mkpath(path("full/VIDEO_TS")));
+    ASSERT_EQ(SaveDiscProject(path("empty.tamseldisc"), DiscProject{}), "");
 
     const struct {
         QStringList arguments;
@@ -393,6 +394,7 @@ TEST_F(DiscCommandRun, RefusalsNameTheirCauseBeforeAnythingIsEncoded)
         {{"disc", "--dvd", path("full"), sources[0]}, path("full") + " already holds a VIDEO_TS"},
         {{"disc", "--fit", "1000000", sources[0], sources[1], sources[2]}, "no video bitrate fits them"},
         {{"disc", "--project", path("none.tamseldisc")}, "Cannot open the disc project " + path("none.tamseldisc")},
+        {{"disc", "--project", path("empty.tamseldisc")}, "The disc has no titles"},
     };
     for (const auto& row : rows) {
         TamselRun run(row.arguments, configHome());
