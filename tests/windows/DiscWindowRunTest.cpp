@@ -4,6 +4,7 @@
 #include "windows/DiscTitleView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -49,12 +50,18 @@ TEST_F(DiscWindowRun, MakesTheDiscOfTwoTitlesAndSaysWhatItMade)
 {
     addTitles({clip("first.mp4", ClipSpec{.seconds = 2, .audioChannels = 2, .displayAspect = "16:9"}),
                clip("second.mp4", ClipSpec{.seconds = 1})});
-    // Renamed and turned round, as a user would.
-    window->titleModel().setData(window->titleModel().index(1, 0), "Opening");
+    // Renamed in place and turned round, as a user would.
     auto* list = find<DiscTitleView>("titleList");
     showActive();
     list->setFocus();
     list->selectRows({1});
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Opening");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on a queued call
     QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
     ASSERT_EQ(names(), (QStringList{"Opening", "first"}));
     QTest::keyClicks(find<QLineEdit>("discNameEdit"), "Two titles");
