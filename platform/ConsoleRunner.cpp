@@ -50,6 +50,7 @@ void ConsoleRunner::start()
                                          environment_.value_or(QProcessEnvironment::systemEnvironment()));
     Child* raw = child.get();
     GroupedProcess& process = child->process;
+    process.connectFiles(standardInput_, standardOutput_);
     connect(&process, &QProcess::readyRead, this, [this, raw] { readBlocks(raw); });
     connect(&process, &QProcess::finished, this, [this, raw](int exitCode, QProcess::ExitStatus status) {
         readBlocks(raw);

@@ -22,6 +22,11 @@ public:
     const QStringList& arguments() const { return arguments_; }
     // The child's environment; without one it inherits the program's.
     void setEnvironment(const QProcessEnvironment& environment) { environment_ = environment; }
+    // A file the child reads as its standard input, and one it writes its standard output into
+    // (a tool that works as a filter, such as spumux); its error output is then what is reported.
+    // Empty: no input, and the output reported with the errors. Kept for later starts.
+    void setStandardInputFile(const QString& path) { standardInput_ = path; }
+    void setStandardOutputFile(const QString& path) { standardOutput_ = path; }
 
     // Starts the command and returns at once. Throws AppError when a child of this runner is
     // still running or being read ("Cannot perform this operation when process is running"),
@@ -47,6 +52,8 @@ private:
 
     QString program_;
     QStringList arguments_;
+    QString standardInput_;
+    QString standardOutput_;
     std::optional<QProcessEnvironment> environment_;
     std::unique_ptr<Child> child_;
 };

@@ -30,6 +30,9 @@ GroupedProcess::GroupedProcess(const QString& program, const QStringList& argume
     setProgram(program);
     setArguments(arguments);
     setChildProcessModifier([parent = ::getpid()] { prepareChild(parent); });
+    // Nobody writes to the child: it reads an ended input rather than waiting forever (opening
+    // the process read-only still gives it an open pipe).
+    setStandardInputFile(QProcess::nullDevice());
     connect(this, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
         if (state == QProcess::NotRunning)
             forgetGroup();
@@ -45,9 +48,19 @@ GroupedProcess::~GroupedProcess()
     forgetGroup();
 }
 
+void GroupedProcess::connectFiles(const QString& standardInput, const QString& standardOutput)
+{
+    if (!standardInput.isEmpty())
+        setStandardInputFile(standardInput);
+    if (!standardOutput.isEmpty()) {
+        setProcessChannelMode(QProcess::SeparateChannels);
+        setStandardOutputFile(standardOutput, QIODevice::Truncate);
+        setReadChannel(QProcess::StandardError);
+    }
+}
+
 void GroupedProcess::startReading()
 {
-    // Nobody writes to the child: it reads an ended input rather than waiting forever.
     start(QIODevice::ReadOnly);
     if (state() == QProcess::NotRunning)
         return;

@@ -5,7 +5,7 @@
 #include <QProcess>
 
 // A child process in a process group of its own, its standard output and error joined and
-// its input closed. Signals and the end reach the whole group, so whatever the child
+// its input closed (unless files are connected to them). Signals and the end reach the whole group, so whatever the child
 // started goes with it. The group is listed in LiveProcessGroups while the child runs, and
 // the child dies with the program even when the program is killed outright.
 class GroupedProcess : public QProcess {
@@ -13,6 +13,11 @@ class GroupedProcess : public QProcess {
 public:
     GroupedProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
     ~GroupedProcess() override;
+
+    // Connects the child's standard input to a file instead of an ended input, and its standard
+    // output to a file (created or emptied): then its error output alone is what is read, so
+    // that its messages never land in the file. Empty: as before.
+    void connectFiles(const QString& standardInput, const QString& standardOutput);
 
     void startReading();
     void signalGroup(int signalNumber);

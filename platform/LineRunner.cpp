@@ -46,6 +46,7 @@ void LineRunner::start()
     run_ = std::make_unique<Run>(this, program_, arguments_, environment_);
     Run* run = run_.get();
     GroupedProcess& process = run->process;
+    process.connectFiles(standardInput_, standardOutput_);
     connect(&process, &QProcess::readyRead, this, [run] { run->splitter.feed(run->process.readAll()); });
     connect(&process, &QProcess::finished, this, [this, run](int exitCode, QProcess::ExitStatus status) {
         run->splitter.feed(run->process.readAll());

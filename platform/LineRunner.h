@@ -26,6 +26,11 @@ public:
 
     void setCommand(const QString& program, const QStringList& arguments);
     void setEnvironment(const QProcessEnvironment& environment) { environment_ = environment; }
+    // A file the child reads as its standard input, and one it writes its standard output into
+    // (a tool that works as a filter, such as spumux); its error output is then what is reported.
+    // Empty: no input, and the output reported with the errors. Kept for later starts.
+    void setStandardInputFile(const QString& path) { standardInput_ = path; }
+    void setStandardOutputFile(const QString& path) { standardOutput_ = path; }
 
     // Starts the command. A child that still runs is ended first and its end reported with
     // StillActive; a child that cannot be started reports an end with NotStarted and the reason.
@@ -50,6 +55,8 @@ private:
 
     QString program_;
     QStringList arguments_;
+    QString standardInput_;
+    QString standardOutput_;
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<Run> run_;
 };

@@ -193,3 +193,35 @@ TEST(ConsoleRunner, RunsAgainAfterAnEndWithAFreshLine)
     EXPECT_EQ(recorder.events.first().text, "second");
     EXPECT_TRUE(recorder.events.first().startsOnNewLine);
 }
+
+TEST(ConsoleRunner, AFilterReadsAndWritesFilesAndItsErrorsAreTheText)
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("in.txt");
+    const QString output = folder.filePath("out.txt");
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("button layers\n");
+    in.close();
+
+    ConsoleRunner runner;
+    Recorder recorder(runner);
+    runner.setStandardInputFile(input);
+    runner.setStandardOutputFile(output);
+    runner.setCommand("/bin/sh", {"-c", "tr a-z A-Z; echo 'muxed' >&2; exit 2"});
+    runToEnd(runner, recorder);
+    EXPECT_EQ(recorder.events.last().exitCode, 2u);
+    EXPECT_EQ(recorder.texts().first(), "muxed");
+    EXPECT_FALSE(recorder.texts().contains("BUTTON LAYERS"));
+    QFile out(output);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("BUTTON LAYERS\n"));
+
+    // Without files the output is joined again, and the input has ended: "cat" ends at once.
+    ConsoleRunner plain;
+    Recorder plainRecorder(plain);
+    plain.setCommand("/bin/sh", {"-c", "cat; echo out; echo err >&2"});
+    runToEnd(plain, plainRecorder);
+    EXPECT_TRUE(plainRecorder.texts().contains("out"));
+    EXPECT_TRUE(plainRecorder.texts().contains("err"));
+}

@@ -3,6 +3,8 @@
 #include "TestClips.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -118,4 +120,30 @@ TEST(LineRunner, StopLeavesNoProcessBehindAndReportsNothing)
     EXPECT_TRUE(WaitUntil([&] { return !processAlive(grandchild); }, 2000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(probe.ends.isEmpty());
+}
+
+TEST(LineRunner, AFilterReadsAndWritesFilesAndItsErrorsAreTheLines)
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("in.txt");
+    const QString output = folder.filePath("out.txt");
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("menu page\n");
+    in.close();
+    QFile stale(output);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("left from an earlier run, longer than what comes\n");
+    stale.close();
+
+    RunnerProbe probe;
+    probe.runner.setStandardInputFile(input);
+    probe.runner.setStandardOutputFile(output);
+    probe.run("echo 'reading' >&2; tr a-z A-Z; echo 'done' >&2");
+    ASSERT_TRUE(probe.waitForEnds(1));
+    EXPECT_EQ(probe.ends, QList<quint32>{0});
+    EXPECT_EQ(probe.lines, (QStringList{"E:reading", "E:done"}));
+    QFile out(output);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("MENU PAGE\n"));
 }
