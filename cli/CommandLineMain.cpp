@@ -6,6 +6,7 @@
 #include "cli/DiscCommandRun.h"
 #include "cli/ExitCodes.h"
 #include "cli/ProbeReport.h"
+#include "cli/TracksReport.h"
 #include "conversion/SourceProbe.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
@@ -39,11 +40,16 @@ int runProbe(const ProbeOptions& options)
         return kStepFailed;
     }
     const TvStandard tvStandard = options.tvStandard.value_or(TvStandard::Pal);
-    if (options.json)
-        print(stdout, QString::fromUtf8(QJsonDocument(ProbeJson(probe, tvStandard)).toJson(QJsonDocument::Compact))
-                          + QLatin1Char('\n'));
-    else
+    if (options.json) {
+        QJsonObject json = ProbeJson(probe, tvStandard);
+        const QJsonObject tracks =
+            TracksJson(ReadSourceTracks(source, ProgramToRun(ExecutableFolder(), QStringLiteral("ffprobe"))));
+        for (auto field = tracks.begin(); field != tracks.end(); ++field)
+            json.insert(field.key(), field.value());
+        print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    } else {
         print(stdout, ProbeText(probe, tvStandard));
+    }
     return 0;
 }
 

@@ -20,3 +20,6 @@ if(TARGET tamsel_menu)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS tools)
 endif()
+# The tracks on a disc: probed by the command line, chosen per title, encoded and muxed.
+tamsel_test(tracks/ProbeTracksTest tools)
+add_dependencies(test_ProbeTracksTest tamsel)
