@@ -111,14 +111,16 @@ std::optional<int> DiscLanding::correction(int title, int videoKbps, qint64 byte
 {
     const double capacity = double(capacityBytes_);
     const qint64 others = overheadBytes_ + committedBytes(title);
-    bool waiting = false;
+    // Titles still to come, or still being encoded, take up what this one missed: the last one
+    // to finish lands the disc.
+    bool othersOpen = false;
     for (qsizetype i = 0; i < titles_.size(); ++i)
-        waiting = waiting || (i != title && titles_[i].state == State::Waiting);
+        othersOpen = othersOpen || (i != title && titles_[i].state != State::Finished);
 
     qint64 wanted = bytes;
-    if (waiting) {
-        // The titles still to come take up what this one missed, unless it took so much that they
-        // would all look worse, or more than they can give at the lowest bitrate.
+    if (othersOpen) {
+        // Unless this one took so much that they would all look worse, or more than they can
+        // give at the lowest bitrate.
         const qint64 share = predictedBytes(title, videoKbps);
         const bool tooLarge = double(bytes) > double(share) * (1.0 + kTitleOvershootAllowed)
                               || double(others + bytes + waitingBytes(1, title)) > capacity * kLandingHighest;

@@ -298,6 +298,8 @@ void DiscRun::runPass(int index)
             Qt::QueuedConnection);
     }
     emit toolLine(command.rendered);
+    if (!s.running)
+        return;
     t.runner->setCommand(command.program, command.arguments);
     t.runner->start();
 }
@@ -429,6 +431,8 @@ void DiscRun::startAuthor()
     s.step = Step::Author;
     s.toolPercent = 0;
     emit stepStarted(Step::Author);
+    if (!s.running)
+        return;
     // A source changed while it was encoded would be on the disc as it was; its title says so
     // in the next run, which makes it anew.
     QList<AuthoredTitle> titles;
@@ -484,6 +488,8 @@ void DiscRun::runTool(const ToolCommand& command, const std::optional<QProcessEn
         },
         Qt::QueuedConnection);
     emit toolLine(command.rendered);
+    if (!s.running)
+        return;
     try {
         s.tool->start();
     } catch (const AppError& error) {
@@ -527,28 +533,27 @@ void DiscRun::onToolEnded(quint32 exitCode)
                                   : QStringLiteral(". Its last lines:\n") + s.toolLines.join(QLatin1Char('\n'));
     if (s.step == Step::Author) {
         if (exitCode != 0) {
-            // What the failed run made goes, so that the same disc can be made again.
-            s.targetBefore->removeWhatTheRunMade();
-            s.targetBefore.reset();
+            // What the failed run made goes (fail() removes it), so that the same disc can be made again.
             fail(QStringLiteral("dvdauthor ended with exit code %1").arg(exitCode) + lastLines);
             return;
         }
-        s.targetBefore.reset();
         if (s.options.makeIso) {
             startImage();
             return;
         }
+        s.targetBefore.reset();
         succeed(s.target, dvdFolderBytes(s.target));
         return;
     }
     const QString image = IsoImageName(s.target);
     const QString failure = ImageFailure(exitCode, image);
     if (!failure.isEmpty()) {
-        // A half-written image is no image; the DVD folder it came from stays.
-        QFile::remove(image);
+        // A half-written image is no image, and the DVD folder it came from goes with it: a target
+        // that holds one is refused, and the next run makes both again from the finished titles.
         fail(failure + lastLines);
         return;
     }
+    s.targetBefore.reset();
     try {
         // The image holds the disc; the DVD folder it was packed from goes, as on the single road.
         RemoveDvdFolders(s.target);
@@ -564,6 +569,8 @@ void DiscRun::startImage()
     s.step = Step::Image;
     s.toolPercent = 0;
     emit stepStarted(Step::Image);
+    if (!s.running)
+        return;
     const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
                                                s.target, VolumeName(s.project.settings.name));
     runTool(command, std::nullopt, std::make_unique<MkisofsProgress>());
@@ -632,12 +639,13 @@ void DiscRun::endTools()
         s.tool->stop();
         s.tool->deleteLater();
         s.tool = nullptr;
-        if (s.step == Step::Author && s.targetBefore) {
-            s.targetBefore->removeWhatTheRunMade();
-            s.targetBefore.reset();
-        }
+    }
+    // The disc is made whole or not at all: the image begun and the DVD folder this run made go.
+    if (s.targetBefore) {
         if (s.step == Step::Image)
             QFile::remove(IsoImageName(s.target));
+        s.targetBefore->removeWhatTheRunMade();
+        s.targetBefore.reset();
     }
 }
 

@@ -27,7 +27,10 @@ struct DiscRunOptions {
     bool makeIso = false;
     QString programFolder;      // outside programs are looked for there first, then along PATH
     int threads = 2;            // per encoder
-    int parallelEncodes = 1;    // titles encoded at once
+    // Titles encoded at once, 1 or 2. Two: bench/disc-parallel measured three titles made 21 %
+    // faster (median) than one at a time on two cores, for the same CPU time, since one ffmpeg
+    // leaves about a third of two cores idle (bench/disc-parallel.md).
+    int parallelEncodes = 2;
 };
 
 class ProgressReader;

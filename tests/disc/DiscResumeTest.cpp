@@ -54,6 +54,8 @@ TEST(DiscResumeTest, AStoppedRunGoesOnWithTheFinishedTitlesAsTheyAre)
                                                {.seconds = 2.0 + i * 0.5, .audioChannels = 2}));
     DiscRunOptions options;
     options.target = folder.filePath(QStringLiteral("DVD"));
+    // One title after the other, so that a stop falls between the first and the second.
+    options.parallelEncodes = 1;
     const QString work = DiscWorkFolder(options.target);
     const TitleFiles first = TitleFilesIn(work, TitleKey(project.titles[0].source));
 
@@ -105,4 +107,44 @@ TEST(DiscResumeTest, AStoppedRunGoesOnWithTheFinishedTitlesAsTheyAre)
         EXPECT_NEAR(disc.titles[i].seconds, double(project.titles[i].facts.playTimeMs) / 1000.0, 0.5);
     const qint64 image = completed.result.imageBytes;
     EXPECT_LE(image, project.settings.capacityBytes);
+}
+
+// Stopped while dvdauthor or mkisofs runs: the DVD folder or the image they began goes, the
+// titles stay for the next run, which makes the disc.
+TEST(DiscResumeTest, AStopWhileAuthoringOrPackingLeavesNoHalfMadeDisc)
+{
+    for (const QString& tool : {QStringLiteral("dvdauthor"), QStringLiteral("mkisofs")}) {
+        SCOPED_TRACE(tool.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        DiscProject project;
+        project.settings.fixedVideoKbps = 3000;
+        project.settings.twoPass = false;
+        for (int i = 0; i < 2; ++i)
+            project.titles << ProbedTitle(MakeClip(folder.filePath(QStringLiteral("clip%1.mp4").arg(i)),
+                                                   {.seconds = 1.5, .audioChannels = 2}));
+        DiscRunOptions options;
+        options.target = folder.filePath(QStringLiteral("DVD"));
+        options.makeIso = true;
+        DiscRunHooks stopInTool;
+        // The first line after the tool's command line is its own.
+        bool toolStarted = false;
+        stopInTool.onToolLine = [&](DiscRun& run, const QString& line) {
+            if (toolStarted)
+                run.stop();
+            toolStarted = toolStarted || line.contains(tool);
+        };
+        const DiscRunReport stopped = RunDisc(project, options, stopInTool);
+        ASSERT_TRUE(stopped.result.stopped) << stopped.result.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(options.target + QStringLiteral("/VIDEO_TS")));
+        EXPECT_FALSE(QFileInfo::exists(options.target + QStringLiteral("/tamsel.iso")));
+        const QString work = DiscWorkFolder(options.target);
+        for (const DiscTitle& title : project.titles)
+            EXPECT_TRUE(QFileInfo(TitleFilesIn(work, TitleKey(title.source)).mpeg).isFile());
+
+        const DiscRunReport again = RunDisc(project, options);
+        ASSERT_TRUE(again.result.succeeded) << again.result.error.toStdString();
+        EXPECT_EQ(again.reused, (QList<int>{0, 1}));
+        EXPECT_TRUE(QFileInfo(again.result.made).isFile());
+    }
 }

@@ -43,6 +43,7 @@ struct DiscRunHooks {
     std::function<void(DiscRun&, int title, int percent)> onTitleProgress;
     std::function<void(DiscRun&, int title)> onTitleDone;
     std::function<void(DiscRun&, int title)> onTitleReused;
+    std::function<void(DiscRun&, const QString& line)> onToolLine;
 };
 
 // Runs the disc until it ends (or the time is up).
@@ -53,7 +54,11 @@ inline DiscRunReport RunDisc(const DiscProject& project, const DiscRunOptions& o
     DiscRun run(project, PlanDisc(project), options);
     QEventLoop loop;
     QObject::connect(&run, &DiscRun::note, [&](const QString& text) { report.notes << text; });
-    QObject::connect(&run, &DiscRun::toolLine, [&](const QString& line) { report.toolLines << line; });
+    QObject::connect(&run, &DiscRun::toolLine, [&](const QString& line) {
+        report.toolLines << line;
+        if (hooks.onToolLine)
+            hooks.onToolLine(run, line);
+    });
     QObject::connect(&run, &DiscRun::titleReused, [&](int title) {
         report.reused << title;
         if (hooks.onTitleReused)
