@@ -97,6 +97,7 @@ struct DiscRun::State {
     int toolPercent = 0;
     QElapsedTimer clock;
     double doneAtStart = 0; // the share of the run that reused titles had done before it began
+    int discPercent = 0;    // reported so far: a title encoded again does not take the disc back
     qint64 totalPlayTimeMs = 0;
 };
 
@@ -155,6 +156,7 @@ void DiscRun::begin()
     s.clock.start();
     s.titles.clear();
     s.totalPlayTimeMs = 0;
+    s.discPercent = 0;
     s.landing = std::make_unique<DiscLanding>(s.project.titles, s.project.settings, s.plan.videoKbps);
 
     // Keys by source path, a second one for a source that stands twice.
@@ -225,7 +227,8 @@ void DiscRun::reportDiscProgress()
     const double doneHere = share - startShare;
     if (doneHere >= kLeastDoneForTimeLeft)
         remaining = qint64(double(s.clock.elapsed()) * (1.0 - share) / doneHere);
-    emit discProgress(std::clamp(int(share * 100.0), 0, 100), remaining);
+    s.discPercent = std::max(s.discPercent, std::clamp(int(share * 100.0), 0, 100));
+    emit discProgress(s.discPercent, remaining);
 }
 
 void DiscRun::startEncodes()

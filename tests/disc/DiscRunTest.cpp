@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,13 @@ TEST(DiscRunTest, EveryTitlePlaysWithItsLengthAspectAndAnAc3Track)
     EXPECT_EQ(report.result.made, QFileInfo(options.target).absoluteFilePath());
     EXPECT_FALSE(mentionsAttemptToUpdate(report.toolLines)) << report.toolLines.join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(options.target))) << "the work folder goes with a made disc";
+    // Progress: every title to 100, the disc's never back, to 100, with the time left told.
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(report.titlePercents.value(int(i)).value(report.titlePercents.value(int(i)).size() - 1), 100);
+    EXPECT_TRUE(std::is_sorted(report.discPercents.cbegin(), report.discPercents.cend()));
+    ASSERT_FALSE(report.discPercents.isEmpty());
+    EXPECT_EQ(report.discPercents.last(), 100);
+    EXPECT_TRUE(report.timeLeftTold);
 
     const LsdvdReport disc = ReadDiscAsPlayer(options.target);
     ASSERT_TRUE(disc.read) << disc.output.toStdString();
