@@ -23,11 +23,28 @@ QString videoElement(TvStandard tvStandard, DvdAspect aspect)
     return element + QStringLiteral(" />");
 }
 
-QString audioElement(int channels)
+QString audioElement(int channels, const QString& dvdLanguage = kDefaultDiscLanguage)
 {
-    return QStringLiteral("<audio") + attribute("format", QStringLiteral("ac3"))
-           + attribute("channels", QString::number(channels)) + attribute("lang", kDefaultDiscLanguage)
-           + QStringLiteral(" />");
+    QString element = QStringLiteral("<audio") + attribute("format", QStringLiteral("ac3"))
+                      + attribute("channels", QString::number(channels));
+    if (!dvdLanguage.isEmpty())
+        element += attribute("lang", dvdLanguage);
+    return element + QStringLiteral(" />");
+}
+
+// The set's sound streams in their order. A single track of no known language keeps the
+// disc's language, as a title of one track always had; among several, it stays unset.
+QStringList audioElements(const TitleSetPlan& set)
+{
+    if (set.tracks.audio.size() <= 1) {
+        const QString language =
+            set.tracks.audio.isEmpty() ? QString() : set.tracks.audio.constFirst().dvdLanguage;
+        return {audioElement(set.audioChannels, language.isEmpty() ? kDefaultDiscLanguage : language)};
+    }
+    QStringList elements;
+    for (const AudioSlot& slot : set.tracks.audio)
+        elements << audioElement(slot.channels, slot.dvdLanguage);
+    return elements;
 }
 
 void appendPgc(QStringList& lines, const AuthoredPgc& pgc, const QString& indent)
@@ -113,7 +130,7 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
 
     for (const TitleSetPlan& set : plan.titleSets) {
         AuthoredTitleSet authored;
-        authored.titleFormat << videoElement(settings.tvStandard, set.aspect) << audioElement(set.audioChannels);
+        authored.titleFormat << videoElement(settings.tvStandard, set.aspect) << audioElements(set);
         for (const int title : set.titles) {
             AuthoredPgc pgc;
             pgc.vobs << QStringLiteral("<vob") + attribute("file", titles[title].mpeg)

@@ -18,10 +18,11 @@ DiscLanding::DiscLanding(const QList<DiscTitle>& titles, const DiscSettings& set
     : tvStandard_(settings.tvStandard), capacityBytes_(settings.capacityBytes)
 {
     int largestAudio = 0;
+    const QList<int> audioKbps = TitlesAudioKbps(titles, settings);
     for (const DiscTitle& title : titles) {
         Title t;
         t.seconds = double(title.facts.playTimeMs) / 1000.0;
-        t.audioKbps = TitleAudioKbps(title.facts, settings);
+        t.audioKbps = audioKbps[titles_.size()];
         largestAudio = std::max(largestAudio, t.audioKbps);
         titles_ << t;
     }

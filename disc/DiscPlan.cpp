@@ -29,20 +29,11 @@ qint64 sectors(qint64 bytes)
     return (bytes + kSector - 1) / kSector;
 }
 
-// The AC-3 layout of a title's track: a source without sound gets silent stereo, one of more
-// than two channels 5.1.
-int trackChannels(const TitleFacts& facts)
-{
-    if (facts.audioChannels == 0)
-        return 2;
-    return facts.audioChannels > 2 ? 6 : facts.audioChannels;
-}
-
 int largestAudioKbps(const DiscProject& project)
 {
     int largest = 0;
-    for (const DiscTitle& title : project.titles)
-        largest = std::max(largest, TitleAudioKbps(title.facts, project.settings));
+    for (const int kbps : TitlesAudioKbps(project.titles, project.settings))
+        largest = std::max(largest, kbps);
     return largest;
 }
 
@@ -90,12 +81,21 @@ QList<TitleSetPlan> GroupTitleSets(const QList<DiscTitle>& titles)
     // Neighbours that agree share a set; a title that differs from the one before it opens the
     // next. Sets of neighbours keep the disc's title numbers in the list's order, which is what
     // a remote's number keys and the players' title lists show.
+    // Their sound and subtitle streams must agree too (TitleSetTracks): a title that lacks a
+    // track of its set gets a silent one in its place.
     QList<TitleSetPlan> sets;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const TitleFacts& facts = titles[i].facts;
-        const int channels = trackChannels(facts);
-        if (sets.isEmpty() || sets.last().aspect != facts.aspect || sets.last().audioChannels != channels)
-            sets.append(TitleSetPlan{facts.aspect, channels, {}});
+        const ResolvedTracks tracks = TitleTracksOf(titles[i]);
+        std::optional<TitleSetTracks> joined;
+        if (!sets.isEmpty() && sets.last().aspect == facts.aspect)
+            joined = JoinTitleSet(sets.last().tracks, tracks);
+        if (!joined) {
+            const TitleSetTracks alone = TracksOfTitleAlone(tracks);
+            sets.append(TitleSetPlan{facts.aspect, alone.audio.constFirst().channels, {}, alone});
+        } else {
+            sets.last().tracks = *joined;
+        }
         sets.last().titles << int(i);
     }
     return sets;
@@ -113,8 +113,8 @@ qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& se
     for (const TitleSetPlan& set : sets) {
         for (const int index : set.titles) {
             const TitleFacts& facts = titles[index].facts;
-            const ImageSize alone = PredictedImageSize(
-                {double(facts.playTimeMs) / 1000.0, videoKbps, TitleAudioKbps(facts, settings), settings.tvStandard});
+            const ImageSize alone = PredictedImageSize({double(facts.playTimeMs) / 1000.0, videoKbps,
+                                                        TitleSetAudioKbps(set.tracks, settings), settings.tvStandard});
             const qint64 own = alone.titleBytes + alone.encoderStartBytes;
             if (titleBytes)
                 titleBytes->append(own);
@@ -189,9 +189,9 @@ DiscPlan PlanDisc(const DiscProject& project)
         plan.videoKbps = std::min(*s.fixedVideoKbps, mostVideoKbps);
     }
 
-    for (const DiscTitle& title : project.titles)
-        plan.audioKbps << TitleAudioKbps(title.facts, s);
+    plan.audioKbps = TitlesAudioKbps(project.titles, s);
     plan.titleSets = GroupTitleSets(project.titles);
+    plan.notes = TrackNotes(project.titles, plan.titleSets);
     plan.predictedBytes = PredictedDiscBytes(project.titles, s, plan.videoKbps, &plan.titleBytes);
     if (plan.videoKbps < kLowDiscBitrateKbps)
         plan.warnings << QStringLiteral("The video bitrate is %1 kbit/s: below %2 the picture will suffer (blocks "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disc/DiscProject.h"
+#include "disc/TitleSetTracks.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,7 @@ struct TitleSetPlan {
     DvdAspect aspect = DvdAspect::Standard4x3;
     int audioChannels = 2; // of the AC-3 track every title has (a silent one for a source without sound)
     QList<int> titles;      // indexes into the project's titles, in the disc's order
+    TitleSetTracks tracks;  // the sound and subtitle streams every title of the set has
 };
 
 struct DiscPlan {
@@ -29,6 +31,8 @@ struct DiscPlan {
     qint64 capacityBytes = 0;
     // What the user should know before the run: a bitrate that spoils the picture.
     QStringList warnings;
+    // What the user may like to know: silent tracks that keep a title set's numbering, tracks left out.
+    QStringList notes;
 
     bool refused() const { return !refusal.isEmpty(); }
     bool fits() const { return predictedBytes <= capacityBytes; }
@@ -40,6 +44,12 @@ struct DiscPlan {
 
 // The title sets of the titles, in the order of their first titles.
 QList<TitleSetPlan> GroupTitleSets(const QList<DiscTitle>& titles);
+
+// Every title's sound tracks together (kbit/s), its set's silent ones among them.
+QList<int> TitlesAudioKbps(const QList<DiscTitle>& titles, const DiscSettings& settings);
+
+// The plan's notes on the titles' tracks: tracks left out, silent tracks that keep numbering.
+QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>& titleSets);
 
 // The predicted image of the titles at one video bitrate, the title sets as grouped.
 qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& settings, int videoKbps,

@@ -39,6 +39,7 @@ TitleFacts FactsOf(const SourceProbe& probe)
     facts.aspect = probe.aspect;
     if (!probe.audioCodec.isEmpty() || !probe.audioChannels.isEmpty())
         facts.audioChannels = std::max(1, leadingCount(probe.audioChannels));
+    facts.tracks = TracksOfSource(probe.source);
     return facts;
 }
 

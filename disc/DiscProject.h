@@ -2,6 +2,7 @@
 
 #include "conversion/DiscSizeModel.h"
 #include "conversion/DvdVideo.h"
+#include "disc/TitleTracks.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,9 @@ struct TitleFacts {
     DvdAspect aspect = DvdAspect::Standard4x3;
     // Channels of the first sound stream; 0 for a source without sound.
     int audioChannels = 0;
+    // The source's sound tracks and subtitles, read by ffprobe when the title is added or its
+    // project opened; nothing when they were not read (the first sound track is taken).
+    std::optional<SourceTracks> tracks;
 
     bool upright() const { return ratio > 0 && ratio < 1.0; }
 };
@@ -34,9 +38,17 @@ struct TitleFacts {
 TitleFacts FactsOf(const SourceProbe& probe);
 
 struct DiscTitle {
+    DiscTitle() = default;
+    DiscTitle(QString source, QString name, TitleFacts facts = {}, TitleTrackChoice tracks = {})
+        : source(std::move(source)), name(std::move(name)), facts(std::move(facts)), tracks(std::move(tracks))
+    {
+    }
+
     QString source; // absolute path
     QString name;   // what the menu and the window call it
     TitleFacts facts;
+    // The sound tracks and subtitles the user chose; kept in the project file.
+    TitleTrackChoice tracks;
 };
 
 // The name a title gets when it is added: the source's file name without its folder and last

@@ -127,6 +127,9 @@ QByteArray DiscProjectJson(const DiscProject& project)
         QJsonObject entry;
         entry[QStringLiteral("source")] = title.source;
         entry[QStringLiteral("name")] = title.name;
+        // The default choice is not written: it follows the source's tracks as they are.
+        if (title.tracks.chosen)
+            entry[QStringLiteral("tracks")] = TitleTrackChoiceJson(title.tracks);
         titles.append(entry);
     }
     QJsonObject root;
@@ -179,6 +182,7 @@ DiscProjectRead ReadDiscProject(const QString& file)
         }
         title.source = QDir::cleanPath(projectFolder.absoluteFilePath(source));
         title.name = entry.text(QStringLiteral("name"), DefaultTitleName(title.source));
+        title.tracks = ReadTitleTrackChoice(entry.object().value(QStringLiteral("tracks")).toObject());
         if (!QFileInfo(title.source).isFile())
             missing << QStringLiteral("title %1: %2").arg(i + 1).arg(QDir::toNativeSeparators(title.source));
         project.titles << title;

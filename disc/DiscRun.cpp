@@ -165,7 +165,8 @@ void DiscRun::begin()
         State::Title t;
         const int occurrence = occurrences[title.source]++;
         t.files = TitleFilesIn(s.workFolder, TitleKey(title.source, occurrence));
-        t.encoding = EncodingOf(title, s.project.settings, s.plan.videoKbps);
+        t.encoding = EncodingOf(title, s.project.settings, s.plan.videoKbps,
+                                TitleSetTracksOf(s.plan, int(s.titles.size())));
         t.passes = PassesOf(t.encoding);
         s.totalPlayTimeMs += std::max<qint64>(1, title.facts.playTimeMs);
         s.titles.push_back(std::move(t));

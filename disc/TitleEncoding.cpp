@@ -5,12 +5,18 @@
 #include "conversion/ScaleGeometry.h"
 #include "disc/DiscPlan.h"
 
+#include <algorithm>
+
 namespace {
 
 QString kbit(int kbps)
 {
     return QString::number(kbps) + QLatin1Char('k');
 }
+
+// The DVD's mux rate, and what its packs' headers take of it.
+constexpr int kDvdMuxRateKbps = 10080;
+constexpr int kMuxOverheadKbps = 88;
 
 QString seconds(qint64 milliseconds)
 {
@@ -32,7 +38,8 @@ QString scaleFor(const TitleFacts& facts, TvStandard tvStandard)
 
 } // namespace
 
-TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps)
+TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps,
+                         const TitleSetTracks* set)
 {
     TitleEncoding e;
     e.source = title.source;
@@ -41,10 +48,13 @@ TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, i
     e.aspect = title.facts.aspect;
     e.scale = scaleFor(title.facts, settings.tvStandard);
     e.videoKbps = videoKbps;
-    e.audioKbps = TitleAudioKbps(title.facts, settings);
-    // The track's layout is the plan's: it is what the title set's sound attributes say.
-    e.audioChannels = GroupTitleSets({title}).constFirst().audioChannels;
-    e.silent = title.facts.audioChannels == 0;
+    // The tracks' layout is the plan's: it is what the title set's sound attributes say.
+    const ResolvedTracks tracks = TitleTracksOf(title);
+    e.audioTracks = TitleAudioInSet(set ? *set : TracksOfTitleAlone(tracks), tracks, settings);
+    const EncodedAudio& first = e.audioTracks.constFirst();
+    e.audioChannels = first.channels;
+    e.silent = first.silent;
+    e.audioKbps = first.kbps;
     e.quality = settings.quality;
     e.twoPass = settings.usesTwoPasses();
     return e;
@@ -62,25 +72,49 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
 {
     const DvdFrame frame = FrameOf(e.tvStandard);
     QStringList args = {"-nostdin", "-hide_banner", "-y", "-i", e.source};
-    if (e.silent) {
+    const QList<EncodedAudio> tracks =
+        e.audioTracks.isEmpty() ? QList<EncodedAudio>{EncodedAudio{-1, e.silent, e.audioChannels, e.audioKbps}}
+                                : e.audioTracks;
+    const bool anySilent = std::any_of(tracks.cbegin(), tracks.cend(), [](const EncodedAudio& t) { return t.silent; });
+    if (anySilent) {
         // Silence as long as the picture: a disc whose titles all have an AC-3 track plays the
         // same on every player, and the title set's sound attributes hold for every title.
         args << "-f" << "lavfi" << "-t" << seconds(e.playTimeMs) << "-i"
              << "anullsrc=channel_layout=stereo:sample_rate=48000";
     }
-    // The first real video (not a cover picture) and the first sound, or the silence.
-    args << "-map" << "0:V:0" << "-map" << (e.silent ? QStringLiteral("1:a:0") : QStringLiteral("0:a:0"));
+    // The first real video (not a cover picture), then the sound tracks in the set's order.
+    args << "-map" << "0:V:0";
+    for (const EncodedAudio& track : tracks) {
+        args << "-map"
+             << (track.silent ? QStringLiteral("1:a:0")
+                 : track.streamIndex >= 0 ? QStringLiteral("0:%1").arg(track.streamIndex)
+                                          : QStringLiteral("0:a:0"));
+    }
     // Every title in the disc's frame rate, whatever the source's: frames are repeated or
     // dropped, the play time stays.
+    int audioKbps = 0;
+    for (const EncodedAudio& track : tracks)
+        audioKbps += track.kbps;
+    // The DVD's mux rate holds the picture and every sound track: several tracks take their
+    // share from the picture's peaks.
+    const int maxVideoKbps =
+        tracks.size() > 1 ? std::min(kDvdMaxBitrateKbps, kDvdMuxRateKbps - kMuxOverheadKbps - audioKbps)
+                          : kDvdMaxBitrateKbps;
     args << "-vf" << FfmpegVideoFilter(e.scale, frame) << "-r" << frame.rate << "-pix_fmt" << "yuv420p"
          << "-c:v" << "mpeg2video" << "-g" << QString::number(frame.gopLength) << "-b:v" << kbit(e.videoKbps)
-         << "-maxrate" << kbit(kDvdMaxBitrateKbps) << "-bufsize" << "1835k";
+         << "-maxrate" << kbit(maxVideoKbps) << "-bufsize" << "1835k";
     if (e.quality == Quality::VeryHigh)
         args << kFfmpegVeryHighQuality;
     args << "-threads" << QString::number(threads);
     args << "-aspect" << NameOf(e.aspect);
-    args << "-c:a" << "ac3" << "-ar" << "48000" << "-ac" << QString::number(e.audioChannels) << "-b:a"
-         << kbit(e.audioKbps);
+    args << "-c:a" << "ac3" << "-ar" << "48000";
+    if (tracks.size() == 1) {
+        args << "-ac" << QString::number(tracks[0].channels) << "-b:a" << kbit(tracks[0].kbps);
+    } else {
+        for (qsizetype k = 0; k < tracks.size(); ++k)
+            args << QStringLiteral("-ac:a:%1").arg(k) << QString::number(tracks[k].channels)
+                 << QStringLiteral("-b:a:%1").arg(k) << kbit(tracks[k].kbps);
+    }
     if (pass != EncodePass::Only)
         args << "-pass" << (pass == EncodePass::First ? QStringLiteral("1") : QStringLiteral("2")) << "-passlogfile"
              << passLog;

@@ -2,6 +2,7 @@
 
 #include "conversion/DvdVideo.h"
 #include "disc/DiscProject.h"
+#include "disc/TitleSetTracks.h"
 #include "platform/ToolCommand.h"
 
 #include <QString>
@@ -21,14 +22,19 @@ struct TitleEncoding {
     int audioKbps = 0;         // AC-3
     int audioChannels = 2;     // of the AC-3 track, as its title set has it (TitleSetPlan)
     bool silent = false;       // the source has no sound: the track is made of silence
+    // Every sound track in stream order, as the title's set numbers them (the fields above
+    // describe the first one). One track is made as above.
+    QList<EncodedAudio> audioTracks;
     Quality quality = Quality::VeryHigh;
     bool twoPass = true;
 
     bool operator==(const TitleEncoding&) const = default;
 };
 
-// The title as the disc's settings make it, at the given video bitrate.
-TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps);
+// The title as the disc's settings make it, at the given video bitrate, with the sound tracks
+// of its title set (set: the plan's; nothing: a set of the title alone).
+TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps,
+                         const TitleSetTracks* set = nullptr);
 
 // One run of ffmpeg for a title. Pass 1 of two writes nothing worth keeping (its output goes to
 // /dev/null) but keeps the sound, or pass 2 fails with "Input is longer than 2-pass log file".

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -82,6 +83,12 @@ QByteArray TitleRecordJson(const TitleRecord& r)
     const QJsonObject source{{"path", r.source.path},
                              {"bytes", r.source.bytes},
                              {"modifiedMs", r.source.modifiedMs}};
+    QJsonArray audioTracks;
+    for (const EncodedAudio& track : e.audioTracks)
+        audioTracks.append(QJsonObject{{"streamIndex", track.streamIndex},
+                                       {"silent", track.silent},
+                                       {"channels", track.channels},
+                                       {"kbps", track.kbps}});
     const QJsonObject encoding{{"source", e.source},
                                {"playTimeMs", e.playTimeMs},
                                {"tvStandard", NameOf(e.tvStandard)},
@@ -92,7 +99,8 @@ QByteArray TitleRecordJson(const TitleRecord& r)
                                {"audioChannels", e.audioChannels},
                                {"silent", e.silent},
                                {"quality", qualityName(e.quality)},
-                               {"passes", e.twoPass ? 2 : 1}};
+                               {"passes", e.twoPass ? 2 : 1},
+                               {"audioTracks", audioTracks}};
     const QJsonObject mpeg{{"bytes", r.mpegBytes}, {"playTimeMs", r.mpegPlayTimeMs}};
     const QJsonObject record{{"format", r.format},
                              {"source", source},
@@ -145,6 +153,12 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
     e.audioKbps = encoding.value("audioKbps").toInt();
     e.audioChannels = encoding.value("audioChannels").toInt();
     e.silent = encoding.value("silent").toBool();
+    // A record without them was made before titles had several tracks: it matches no title now.
+    for (const QJsonValue& value : encoding.value("audioTracks").toArray()) {
+        const QJsonObject track = value.toObject();
+        e.audioTracks << EncodedAudio{track.value("streamIndex").toInt(-1), track.value("silent").toBool(),
+                                      track.value("channels").toInt(), track.value("kbps").toInt()};
+    }
     const std::optional<Quality> quality = qualityNamed(encoding.value("quality").toString());
     if (!quality)
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace {
 
 TitleSetPlan set(DvdAspect aspect, QList<int> titles, int channels = 2)
 {
-    return {aspect, channels, std::move(titles)};
+    return {aspect, channels, std::move(titles), {}};
 }
 
 QList<AuthoredTitle> titles(int count)

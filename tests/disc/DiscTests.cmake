@@ -12,3 +12,4 @@ tamsel_test(disc/DiscLandingTest unit)
 # Played through libdvdnav with the menu tests' player (tests/menu/MenuTests.cmake).
 tamsel_test(disc/DiscPlayTest tools)
 target_link_libraries(test_DiscPlayTest PRIVATE tamsel_test_dvdplayer)
+tamsel_test(disc/TitleTracksTest unit)
