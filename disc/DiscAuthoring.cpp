@@ -54,6 +54,8 @@ void appendPgc(QStringList& lines, const AuthoredPgc& pgc, const QString& indent
         lines << indent + QStringLiteral("  <pre>") + XmlEscaped(pgc.pre) + QStringLiteral("</pre>");
     for (const QString& vob : pgc.vobs)
         lines << indent + QStringLiteral("  ") + vob;
+    for (const QString& button : pgc.buttons)
+        lines << indent + QStringLiteral("  ") + button;
     if (!pgc.post.isEmpty())
         lines << indent + QStringLiteral("  <post>") + XmlEscaped(pgc.post) + QStringLiteral("</post>");
     lines << indent + QStringLiteral("</pgc>");
@@ -101,7 +103,8 @@ QString ChapterMarksEvery(int chapterMinutes, qint64 playTimeMs)
 }
 
 AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& settings,
-                                      const QList<AuthoredTitle>& titles, const QString& target)
+                                      const QList<AuthoredTitle>& titles, const QString& target,
+                                      const AuthoredMenus* menus)
 {
     AuthoringProject project;
     project.target = target;
@@ -121,7 +124,7 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
 
     // The dispatch menu comes first among the video manager's menus; menus added later follow it.
     QList<int> dispatched; // disc numbers reached across title sets
-    for (int title = 0; title + 1 < count; ++title) {
+    for (int title = 0; title + 1 < count && !menus; ++title) {
         if (setOf[title + 1] != setOf[title])
             dispatched << numbers[title + 1];
     }
@@ -131,13 +134,21 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
     for (const TitleSetPlan& set : plan.titleSets) {
         AuthoredTitleSet authored;
         authored.titleFormat << videoElement(settings.tvStandard, set.aspect) << audioElements(set);
+        if (menus) {
+            // A title set's menus hold no video of their own: the root menu only jumps.
+            authored.menuFormat << QStringLiteral("<video") + attribute("format", NameOf(settings.tvStandard).toLower())
+                                       + attribute("aspect", NameOf(set.aspect)) + QStringLiteral(" />");
+            authored.menus << menus->titleSetRoot;
+        }
         for (const int title : set.titles) {
             AuthoredPgc pgc;
             pgc.vobs << QStringLiteral("<vob") + attribute("file", titles[title].mpeg)
                             + attribute("chapters", ChapterMarksEvery(settings.chapterMinutes, titles[title].playTimeMs))
                             + QStringLiteral(" />");
             const int next = title + 1;
-            if (next >= count) {
+            if (menus) {
+                pgc.post = menus->titlePost.value(title);
+            } else if (next >= count) {
                 pgc.post = QStringLiteral("exit;");
             } else if (setOf[next] == setOf[title]) {
                 pgc.post = QStringLiteral("jump title %1;").arg(numberInSet[next]);
@@ -163,8 +174,13 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
         dispatch.pre = jumps.join(QLatin1Char(' '));
         project.menus << dispatch;
     }
-    if (count > 0)
+    if (menus) {
+        project.firstPlay = menus->firstPlay;
+        project.menuFormat = menus->menuFormat;
+        project.menus = menus->pages;
+    } else if (count > 0) {
         project.firstPlay = QStringLiteral("jump title %1;").arg(numbers[0]);
+    }
     return project;
 }
 

@@ -30,6 +30,7 @@ struct AuthoredPgc {
     QString attributes;   // of the <pgc> element, e.g. ` entry="root"`; empty for none
     QString pre;          // commands, empty for no <pre>
     QStringList vobs;     // whole <vob .../> elements
+    QStringList buttons;  // whole <button> elements, each value in them escaped
     QString post;         // commands, empty for no <post> (which ends with an Exit command)
 };
 
@@ -49,6 +50,18 @@ struct AuthoringProject {
     QList<AuthoredTitleSet> titleSets;
 };
 
+// The disc's menu as the project takes it: the pages are menus of the video manager, the first
+// play shows the first page, every title set has a root menu (the remote's MENU key) and every
+// title's end goes back to the menu. Made by the menu library (DvdauthorMenus); Play all and
+// coming back are the menu's business, so titles no longer play on into the next.
+struct AuthoredMenus {
+    QString firstPlay;        // the <fpc> commands
+    QStringList menuFormat;   // <video/>, <audio/>, <subpicture> of the video manager's menus
+    QList<AuthoredPgc> pages; // the video manager's menus 1, 2, ...
+    AuthoredPgc titleSetRoot; // every title set's root menu
+    QStringList titlePost;    // each title's <post> commands, in the list's order
+};
+
 // One finished title as the disc holds it.
 struct AuthoredTitle {
     QString mpeg;        // absolute path
@@ -62,9 +75,12 @@ QList<int> DiscTitleNumbers(const QList<TitleSetPlan>& titleSets, int titleCount
 // The chapter marks of a title: "00:00:00.00" and one every chapterMinutes before its end.
 QString ChapterMarksEvery(int chapterMinutes, qint64 playTimeMs);
 
-// The project of the plan's title sets; titles[i] is the list's title i.
+// The project of the plan's title sets; titles[i] is the list's title i. With menus, the disc
+// starts in the menu and every title comes back to it; without, the titles play one after the
+// other from the first.
 AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& settings,
-                                      const QList<AuthoredTitle>& titles, const QString& target);
+                                      const QList<AuthoredTitle>& titles, const QString& target,
+                                      const AuthoredMenus* menus = nullptr);
 
 // The project as dvdauthor reads it (UTF-8); every value escaped.
 QByteArray AuthoringXml(const AuthoringProject& project);

@@ -135,7 +135,17 @@ qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& se
     }
     const qint64 furtherSets = std::max<qint64>(0, sets.size() - 1);
     navigationAndFiles += furtherSets * kFileSystemSectorsPerTitleSet * kSector;
-    return total + sectors(navigationAndFiles) * kSector;
+    return total + sectors(navigationAndFiles) * kSector + PredictedDiscMenuBytes(titles, settings);
+}
+
+qint64 PredictedDiscMenuBytes(const QList<DiscTitle>& titles, const DiscSettings& settings)
+{
+    const int count = int(titles.size());
+    if (!WantsMenu(settings.menu, count))
+        return 0;
+    // The menu's silent sound has the first title's format.
+    return PredictedMenuBytes(count, int(GroupTitleSets(titles).size()),
+                              TitleAudioKbps(titles.constFirst().facts, settings));
 }
 
 DiscPlan PlanDisc(const DiscProject& project)
@@ -193,6 +203,9 @@ DiscPlan PlanDisc(const DiscProject& project)
     plan.titleSets = GroupTitleSets(project.titles);
     plan.notes = TrackNotes(project.titles, plan.titleSets);
     plan.predictedBytes = PredictedDiscBytes(project.titles, s, plan.videoKbps, &plan.titleBytes);
+    plan.menuBytes = PredictedDiscMenuBytes(project.titles, s);
+    if (WantsMenu(s.menu, int(project.titles.size())))
+        plan.menuPages = MenuPageCount(int(project.titles.size()));
     if (plan.videoKbps < kLowDiscBitrateKbps)
         plan.warnings << QStringLiteral("The video bitrate is %1 kbit/s: below %2 the picture will suffer (blocks "
                                         "in motion). A larger disc or fewer titles keeps it sharp.")

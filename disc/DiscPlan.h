@@ -28,6 +28,8 @@ struct DiscPlan {
     QList<TitleSetPlan> titleSets;
     QList<qint64> titleBytes;  // per title: its share of the image
     qint64 predictedBytes = 0; // the whole image
+    int menuPages = 0;         // 0: the disc has no menu
+    qint64 menuBytes = 0;      // the menu's share of the image, counted in predictedBytes
     qint64 capacityBytes = 0;
     // What the user should know before the run: a bitrate that spoils the picture.
     QStringList warnings;
@@ -45,13 +47,17 @@ struct DiscPlan {
 // The title sets of the titles, in the order of their first titles.
 QList<TitleSetPlan> GroupTitleSets(const QList<DiscTitle>& titles);
 
+// What the menu the settings want adds to the image of the titles; 0 without a menu.
+qint64 PredictedDiscMenuBytes(const QList<DiscTitle>& titles, const DiscSettings& settings);
+
 // Every title's sound tracks together (kbit/s), its set's silent ones among them.
 QList<int> TitlesAudioKbps(const QList<DiscTitle>& titles, const DiscSettings& settings);
 
 // The plan's notes on the titles' tracks: tracks left out, silent tracks that keep numbering.
 QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>& titleSets);
 
-// The predicted image of the titles at one video bitrate, the title sets as grouped.
+// The predicted image of the titles at one video bitrate, the title sets as grouped, with the
+// menu when the settings want one.
 qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& settings, int videoKbps,
                           QList<qint64>* titleBytes = nullptr);
 

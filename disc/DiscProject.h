@@ -3,6 +3,7 @@
 #include "conversion/DiscSizeModel.h"
 #include "conversion/DvdVideo.h"
 #include "disc/TitleTracks.h"
+#include "disc/DiscMenuSettings.h"
 
 #include <QList>
 #include <QString>
@@ -77,6 +78,7 @@ struct DiscSettings {
     // Filling the disc always takes two passes; a fixed bitrate may take one.
     bool twoPass = true;
     int chapterMinutes = 5;
+    DiscMenuSettings menu;
 
     bool fillsDisc() const { return !fixedVideoKbps.has_value(); }
     bool usesTwoPasses() const { return twoPass || fillsDisc(); }

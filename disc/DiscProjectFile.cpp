@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The file says what it is, so that another program's JSON is not taken for a disc.
@@ -16,6 +19,26 @@ const QString kKind = QStringLiteral("tamsel-disc");
 QString qualityName(Quality quality)
 {
     return quality == Quality::Good ? QStringLiteral("good") : QStringLiteral("very high");
+}
+
+const QString kMenuChoiceNames[] = {QStringLiteral("automatic"), QStringLiteral("on"), QStringLiteral("off")};
+
+QString menuChoiceName(MenuChoice choice)
+{
+    return kMenuChoiceNames[int(choice)];
+}
+
+QJsonObject menuJson(const DiscMenuSettings& m)
+{
+    QJsonObject menu;
+    menu[QStringLiteral("show")] = menuChoiceName(m.choice);
+    if (!m.title.isEmpty())
+        menu[QStringLiteral("title")] = m.title;
+    if (!m.theme.isEmpty())
+        menu[QStringLiteral("theme")] = m.theme;
+    if (!m.background.isEmpty())
+        menu[QStringLiteral("background")] = m.background;
+    return menu;
 }
 
 QJsonObject settingsJson(const DiscSettings& s)
@@ -32,6 +55,7 @@ QJsonObject settingsJson(const DiscSettings& s)
     disc[QStringLiteral("quality")] = qualityName(s.quality);
     disc[QStringLiteral("passes")] = s.twoPass ? 2 : 1;
     disc[QStringLiteral("chapterMinutes")] = s.chapterMinutes;
+    disc[QStringLiteral("menu")] = menuJson(s.menu);
     return disc;
 }
 
@@ -82,7 +106,27 @@ private:
     QString& error_;
 };
 
-DiscSettings readSettings(const QJsonObject& object, QString& error)
+DiscMenuSettings readMenu(const QJsonObject& object, const QDir& projectFolder, QString& error)
+{
+    DiscMenuSettings m;
+    FieldReader menu(object, QStringLiteral("the menu's "), error);
+    const QString choice = menu.text(QStringLiteral("show"), menuChoiceName(m.choice));
+    const auto* named = std::find(std::begin(kMenuChoiceNames), std::end(kMenuChoiceNames), choice);
+    if (named == std::end(kMenuChoiceNames))
+        menu.wrong(QStringLiteral("show"), QStringLiteral("\"automatic\", \"on\" or \"off\""));
+    else
+        m.choice = MenuChoice(named - std::begin(kMenuChoiceNames));
+    m.title = menu.text(QStringLiteral("title"));
+    m.theme = menu.text(QStringLiteral("theme"));
+    // A picture named relative to the project is found beside it, as the sources are. One that
+    // is gone is not refused here: the menu falls back to its theme and says so.
+    const QString background = menu.text(QStringLiteral("background"));
+    if (!background.isEmpty())
+        m.background = QDir::cleanPath(projectFolder.absoluteFilePath(background));
+    return m;
+}
+
+DiscSettings readSettings(const QJsonObject& object, const QDir& projectFolder, QString& error)
 {
     DiscSettings s;
     FieldReader disc(object, QStringLiteral("the disc's "), error);
@@ -110,6 +154,12 @@ DiscSettings readSettings(const QJsonObject& object, QString& error)
         disc.wrong(QStringLiteral("quality"), QStringLiteral("\"good\" or \"very high\""));
     s.twoPass = disc.whole(QStringLiteral("passes"), 2, 1, 2) == 2;
     s.chapterMinutes = disc.whole(QStringLiteral("chapterMinutes"), s.chapterMinutes, 1, 60);
+    // Projects of format 1 have no menu: they get what a new project gets.
+    const QJsonValue menu = object.value(QStringLiteral("menu"));
+    if (menu.isObject())
+        s.menu = readMenu(menu.toObject(), projectFolder, error);
+    else if (!menu.isUndefined())
+        disc.wrong(QStringLiteral("menu"), QStringLiteral("an object"));
     return s;
 }
 
@@ -165,11 +215,11 @@ DiscProjectRead ReadDiscProject(const QString& file)
 
     QString error;
     DiscProject project;
-    project.settings = readSettings(root.value(QStringLiteral("disc")).toObject(), error);
-    if (!root.value(QStringLiteral("titles")).isArray() && error.isEmpty())
-        error = QStringLiteral("\"titles\" should be a list");
     // A source named relative to the project is found beside it.
     const QDir projectFolder = QFileInfo(file).absoluteDir();
+    project.settings = readSettings(root.value(QStringLiteral("disc")).toObject(), projectFolder, error);
+    if (!root.value(QStringLiteral("titles")).isArray() && error.isEmpty())
+        error = QStringLiteral("\"titles\" should be a list");
     QStringList missing;
     const QJsonArray titles = root.value(QStringLiteral("titles")).toArray();
     for (qsizetype i = 0; i < titles.size() && error.isEmpty(); ++i) {

@@ -12,7 +12,8 @@
 
 inline const QString kDiscProjectSuffix = QStringLiteral("tamseldisc");
 // The format this program writes; it reads this one and every older one.
-inline constexpr int kDiscProjectFormat = 1;
+// Format 2 adds the menu's settings.
+inline constexpr int kDiscProjectFormat = 2;
 
 QByteArray DiscProjectJson(const DiscProject& project);
 

@@ -33,12 +33,16 @@ namespace {
 // The share of the whole run that authoring and the image take: they read and write the
 // titles once, where the encodes make them, often twice.
 constexpr int kAuthorShare = 4;
+// The menu's few short tools, before the encodes.
+constexpr int kMenuShare = 1;
 constexpr int kImageShare = 3;
 constexpr int kLastLinesShown = 10;
 // Time left is told once this much of the run's own work is done: before, a guess.
 constexpr double kLeastDoneForTimeLeft = 0.02;
 
 const QString kProjectFile = QStringLiteral("disc.xml");
+// The menu's pictures, pages and videos: made anew by every run, they take seconds.
+const QString kMenuFolder = QStringLiteral("menu");
 
 QString megabytes(qint64 bytes)
 {
@@ -99,6 +103,16 @@ struct DiscRun::State {
     double doneAtStart = 0; // the share of the run that reused titles had done before it began
     int discPercent = 0;    // reported so far: a title encoded again does not take the disc back
     qint64 totalPlayTimeMs = 0;
+
+    // The menu: the request, the tools it takes (the pictures first), the one that runs, how
+    // many of them take pictures, and the project's menus once it is made.
+    bool wantsMenu = false;
+    DiscMenuRequest menuRequest;
+    QList<ToolStep> menuSteps;
+    int menuStep = 0;
+    int pictureSteps = 0;
+    bool pagesBuilt = false;
+    std::optional<AuthoredMenus> menus;
 };
 
 DiscRun::DiscRun(DiscProject project, DiscPlan plan, DiscRunOptions options, QObject* parent)
@@ -149,6 +163,11 @@ void DiscRun::begin()
                  .arg(s.target));
         return;
     }
+    s.wantsMenu = WantsMenu(s.project.settings.menu, int(s.project.titles.size()));
+    if (s.wantsMenu && !s.options.menuMaker) {
+        fail(QStringLiteral("The disc should have a menu, but this run cannot draw one."));
+        return;
+    }
     if (!QDir().mkpath(s.workFolder)) {
         fail(QStringLiteral("Cannot make the work folder %1.").arg(s.workFolder));
         return;
@@ -171,8 +190,20 @@ void DiscRun::begin()
         s.totalPlayTimeMs += std::max<qint64>(1, title.facts.playTimeMs);
         s.titles.push_back(std::move(t));
     }
+    // The menu comes first: it takes seconds, and a menu that cannot be made is told before
+    // hours of encoding rather than after.
+    if (s.wantsMenu)
+        startMenu();
+    else
+        beginEncodes();
+}
 
+void DiscRun::beginEncodes()
+{
+    State& s = *state_;
     emit stepStarted(Step::Encode);
+    if (!s.running)
+        return;
     s.step = Step::Encode;
     for (int i = 0; i < int(s.titles.size()); ++i) {
         State::Title& t = s.titles[i];
@@ -202,6 +233,85 @@ void DiscRun::begin()
     startEncodes();
 }
 
+void DiscRun::startMenu()
+{
+    State& s = *state_;
+    s.step = Step::Menu;
+    emit stepStarted(Step::Menu);
+    if (!s.running)
+        return;
+    const QString folder = QDir(s.workFolder).filePath(kMenuFolder);
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder)) {
+        fail(QStringLiteral("Cannot make the menu's work folder %1.").arg(folder));
+        return;
+    }
+    s.menuRequest = DiscMenuRequestOf(s.project, s.plan, folder, s.options.programFolder);
+    s.menuSteps = s.options.menuMaker->pictureSteps(s.menuRequest);
+    s.pictureSteps = int(s.menuSteps.size());
+    s.menuStep = 0;
+    s.pagesBuilt = false;
+    s.menus.reset();
+    runMenuStep();
+}
+
+void DiscRun::runMenuStep()
+{
+    State& s = *state_;
+    if (s.menuStep == s.pictureSteps && !s.pagesBuilt) {
+        // Every picture there is has been taken: the pages can be drawn.
+        DiscMenuBuild build = s.options.menuMaker->buildMenu(s.menuRequest);
+        if (!build.error.isEmpty()) {
+            fail(build.error);
+            return;
+        }
+        for (const QString& text : build.notes)
+            emit note(text);
+        if (!s.running)
+            return;
+        s.pagesBuilt = true;
+        s.menuSteps << build.steps;
+        s.menus = std::move(build.menus);
+    }
+    if (s.menuStep >= s.menuSteps.size()) {
+        const qsizetype pages = s.menus ? s.menus->pages.size() : 0;
+        emit note(pages == 1 ? QStringLiteral("The menu is made: 1 page.")
+                             : QStringLiteral("The menu is made: %1 pages.").arg(pages));
+        if (s.running)
+            beginEncodes();
+        return;
+    }
+    reportDiscProgress();
+    runTool(s.menuSteps[s.menuStep], std::nullopt, nullptr);
+}
+
+void DiscRun::onMenuStepEnded(quint32 exitCode)
+{
+    State& s = *state_;
+    const int step = s.menuStep++;
+    if (exitCode == 0) {
+        runMenuStep();
+        return;
+    }
+    const QString lastLines = s.toolLines.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(". Its last lines:\n") + s.toolLines.join(QLatin1Char('\n'));
+    if (step < s.pictureSteps) {
+        // A title without a picture still has its button, with a numbered placeholder.
+        emit note(QStringLiteral("%1: no picture of it could be taken for the menu (ffmpeg ended with exit code "
+                                 "%2); its button shows its number instead.")
+                      .arg(titleName(step))
+                      .arg(exitCode));
+        if (s.running)
+            runMenuStep();
+        return;
+    }
+    fail(QStringLiteral("The menu's video could not be made: %1 ended with exit code %2")
+             .arg(QFileInfo(s.menuSteps[step].command.program).fileName())
+             .arg(exitCode)
+         + lastLines);
+}
+
 double DiscRun::encodedShare() const
 {
     const State& s = *state_;
@@ -216,13 +326,16 @@ double DiscRun::encodedShare() const
 void DiscRun::reportDiscProgress()
 {
     State& s = *state_;
-    const int encodeShare = 100 - kAuthorShare - (s.options.makeIso ? kImageShare : 0);
-    double share = encodedShare() * encodeShare / 100.0;
-    if (s.step == Step::Author)
-        share = (encodeShare + kAuthorShare * s.toolPercent / 100.0) / 100.0;
+    const int menuShare = s.wantsMenu ? kMenuShare : 0;
+    const int encodeShare = 100 - menuShare - kAuthorShare - (s.options.makeIso ? kImageShare : 0);
+    double share = (menuShare + encodedShare() * encodeShare) / 100.0;
+    if (s.step == Step::Menu)
+        share = s.menuSteps.isEmpty() ? 0.0 : menuShare * double(s.menuStep) / double(s.menuSteps.size()) / 100.0;
+    else if (s.step == Step::Author)
+        share = (menuShare + encodeShare + kAuthorShare * s.toolPercent / 100.0) / 100.0;
     else if (s.step == Step::Image)
-        share = (encodeShare + kAuthorShare + kImageShare * s.toolPercent / 100.0) / 100.0;
-    const double startShare = s.doneAtStart * encodeShare / 100.0;
+        share = (menuShare + encodeShare + kAuthorShare + kImageShare * s.toolPercent / 100.0) / 100.0;
+    const double startShare = (menuShare + s.doneAtStart * encodeShare) / 100.0;
     std::optional<qint64> remaining;
     // The time left from this run's own pace: reused titles cost it nothing.
     const double doneHere = share - startShare;
@@ -453,7 +566,8 @@ void DiscRun::startAuthor()
     }
     const QString projectFile = QDir(s.workFolder).filePath(kProjectFile);
     QSaveFile xml(projectFile);
-    const QByteArray text = AuthoringXml(DiscAuthoringProject(s.plan, s.project.settings, titles, s.target));
+    const QByteArray text = AuthoringXml(
+        DiscAuthoringProject(s.plan, s.project.settings, titles, s.target, s.menus ? &*s.menus : nullptr));
     if (!xml.open(QIODevice::WriteOnly) || xml.write(text) != text.size() || !xml.commit()) {
         fail(QStringLiteral("Cannot write the authoring project %1: %2").arg(projectFile, xml.errorString()));
         return;
@@ -461,20 +575,29 @@ void DiscRun::startAuthor()
     const ToolCommand command =
         DvdauthorCommand(ProgramToRun(s.options.programFolder, QStringLiteral("dvdauthor")), projectFile);
     s.targetBefore.emplace(s.target);
-    runTool(command, DvdauthorEnvironment(NameOf(s.project.settings.tvStandard)),
+    runTool({command, {}, {}}, DvdauthorEnvironment(NameOf(s.project.settings.tvStandard)),
             std::make_unique<DvdauthorProgress>(streamBytes));
 }
 
-void DiscRun::runTool(const ToolCommand& command, const std::optional<QProcessEnvironment>& environment,
+void DiscRun::runTool(const ToolStep& step, const std::optional<QProcessEnvironment>& environment,
                       std::unique_ptr<ProgressReader> progress)
 {
     State& s = *state_;
+    const ToolCommand& command = step.command;
     s.toolProgress = std::move(progress);
     s.toolLines.clear();
     s.tool = new ConsoleRunner(this);
     if (environment)
         s.tool->setEnvironment(*environment);
     s.tool->setCommand(command.program, command.arguments);
+    s.tool->setStandardInputFile(step.standardInput);
+    s.tool->setStandardOutputFile(step.standardOutput);
+    // The log shows the files a filter reads and writes as a shell would.
+    QString shown = command.rendered;
+    if (!step.standardInput.isEmpty())
+        shown += QStringLiteral(" < \"%1\"").arg(step.standardInput);
+    if (!step.standardOutput.isEmpty())
+        shown += QStringLiteral(" > \"%1\"").arg(step.standardOutput);
     // Queued, as the encoders' lines are: a runner is not ended from inside its own report.
     ConsoleRunner* tool = s.tool;
     connect(
@@ -491,7 +614,7 @@ void DiscRun::runTool(const ToolCommand& command, const std::optional<QProcessEn
                 onToolEnded(exitCode);
         },
         Qt::QueuedConnection);
-    emit toolLine(command.rendered);
+    emit toolLine(shown);
     if (!s.running)
         return;
     try {
@@ -515,7 +638,8 @@ void DiscRun::onToolText(const QString& text, bool startsOnNewLine)
         emit toolLine(text);
     std::optional<int> percent;
     try {
-        percent = s.toolProgress->percentFor(text);
+        if (s.toolProgress)
+            percent = s.toolProgress->percentFor(text);
     } catch (const std::exception&) {
         // No progress in this line.
     }
@@ -532,6 +656,10 @@ void DiscRun::onToolEnded(quint32 exitCode)
     s.tool = nullptr;
     if (!s.running)
         return;
+    if (s.step == Step::Menu) {
+        onMenuStepEnded(exitCode);
+        return;
+    }
     const QString lastLines = s.toolLines.isEmpty()
                                   ? QString()
                                   : QStringLiteral(". Its last lines:\n") + s.toolLines.join(QLatin1Char('\n'));
@@ -577,7 +705,7 @@ void DiscRun::startImage()
         return;
     const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
                                                s.target, VolumeName(s.project.settings.name));
-    runTool(command, std::nullopt, std::make_unique<MkisofsProgress>());
+    runTool({command, {}, {}}, std::nullopt, std::make_unique<MkisofsProgress>());
 }
 
 void DiscRun::removeWorkFolder()
@@ -591,6 +719,7 @@ void DiscRun::removeWorkFolder()
     }
     QDir work(s.workFolder);
     work.remove(kProjectFile);
+    QDir(work.filePath(kMenuFolder)).removeRecursively();
     QDir().rmdir(s.workFolder);
 }
 

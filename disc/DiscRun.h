@@ -1,9 +1,11 @@
 #pragma once
 
+#include "disc/DiscMenuMaker.h"
 #include "disc/DiscPlan.h"
 #include "disc/DiscProject.h"
 #include "platform/LineSplitter.h"
 #include "platform/ToolCommand.h"
+#include "platform/ToolStep.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -13,7 +15,9 @@
 #include <memory>
 #include <optional>
 
-// The whole road of a disc, shared by the disc window and `tamsel disc`: every title encoded
+// The whole road of a disc, shared by the disc window and `tamsel disc`: the menu made when the
+// disc has one (the pictures of the titles, the pages drawn by the maker, their videos), every
+// title encoded
 // (two passes when the disc is filled) into the work folder, dvdauthor building the DVD folder
 // of all titles, and, when asked, mkisofs packing the image. The run reports what it does as
 // data; the window and the command line show it.
@@ -31,6 +35,8 @@ struct DiscRunOptions {
     // faster (median) than one at a time on two cores, for the same CPU time, since one ffmpeg
     // leaves about a third of two cores idle (bench/disc-parallel.md).
     int parallelEncodes = 2;
+    // Draws the menu's pages; needed when the project's settings want a menu (WantsMenu).
+    std::shared_ptr<const DiscMenuMaker> menuMaker;
 };
 
 class ProgressReader;
@@ -42,7 +48,7 @@ QString DiscWorkFolder(const QString& target);
 class DiscRun : public QObject {
     Q_OBJECT
 public:
-    enum class Step { Encode, Author, Image };
+    enum class Step { Menu, Encode, Author, Image };
 
     struct Result {
         bool succeeded = false;
@@ -79,15 +85,19 @@ signals:
 
 private:
     void begin();
+    void beginEncodes();
     void startEncodes();
     void startTitle(int index);
     void runPass(int index);
     void onEncodeLine(int index, const QString& line, LineSplitter::Kind kind);
     void onPassEnded(int index, quint32 exitCode, const QString& notStarted);
     void finishTitle(int index, qint64 bytes);
+    void startMenu();
+    void runMenuStep();
+    void onMenuStepEnded(quint32 exitCode);
     void startAuthor();
     void startImage();
-    void runTool(const ToolCommand& command, const std::optional<QProcessEnvironment>& environment,
+    void runTool(const ToolStep& step, const std::optional<QProcessEnvironment>& environment,
                  std::unique_ptr<ProgressReader> progress);
     void onToolText(const QString& text, bool startsOnNewLine);
     void onToolEnded(quint32 exitCode);

@@ -159,7 +159,7 @@ DiscMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
         // The first page is the title menu: the remote's TOP MENU key shows it.
         if (page.number == 1)
             pgc.attributes = QStringLiteral(" entry=\"title\"");
-        pgc.pre = XmlEscaped(wirer.pagePre(page));
+        pgc.pre = wirer.pagePre(page);
         pgc.vob = QStringLiteral("<vob file=\"%1\" pause=\"inf\"/>").arg(XmlEscaped(wiring.pageVideos[page.number - 1]));
         for (const MenuButton& button : page.buttons) {
             pgc.buttons << QStringLiteral("<button name=\"%1\">%2</button>")
@@ -170,10 +170,10 @@ DiscMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
 
     // The MENU key during a title ends Play all and shows the page of the title.
     menus.titleSetRoot.attributes = QStringLiteral(" entry=\"root\"");
-    menus.titleSetRoot.pre = XmlEscaped(set(kPlayAllRegister, 0) + wirer.jumpToPage(1));
+    menus.titleSetRoot.pre = set(kPlayAllRegister, 0) + wirer.jumpToPage(1);
 
     for (int entry = 0; entry < layout.titleCount(); ++entry)
-        menus.titlePost << XmlEscaped(wirer.titlePost(entry));
+        menus.titlePost << wirer.titlePost(entry);
     return menus;
 }
 
@@ -187,7 +187,7 @@ QString ProgramChainXml(const MenuProgramChain& pgc, const QString& indent)
     QString xml = indented(indent, QStringLiteral("<pgc%1>").arg(pgc.attributes));
     const QString inner = indent + QStringLiteral("  ");
     if (!pgc.pre.isEmpty())
-        xml += indented(inner, QStringLiteral("<pre>%1</pre>").arg(pgc.pre));
+        xml += indented(inner, QStringLiteral("<pre>%1</pre>").arg(XmlEscaped(pgc.pre)));
     if (!pgc.vob.isEmpty())
         xml += indented(inner, pgc.vob);
     for (const QString& button : pgc.buttons)

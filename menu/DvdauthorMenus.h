@@ -35,7 +35,8 @@ struct MenuWiring {
     DvdAspect aspect = DvdAspect::Standard4x3;
 };
 
-// A program chain as dvdauthor's XML holds it; every value in it is escaped.
+// A program chain: its commands as dvdauthor reads them (escaped only when written as XML),
+// its video and buttons as whole XML elements, every value in them escaped.
 struct MenuProgramChain {
     QString attributes;   // of the <pgc> element, e.g. ` entry="title"`
     QString pre;          // commands
@@ -49,7 +50,7 @@ struct DiscMenus {
     QStringList menuFormat;           // <video/>, <audio/> and <subpicture> of the video manager's menus
     QList<MenuProgramChain> pages;    // the video manager's menus firstMenu, firstMenu + 1, ...
     MenuProgramChain titleSetRoot;    // every title set's root menu
-    QStringList titlePost;            // each title's <post> commands, in the disc's order
+    QStringList titlePost;            // each title's <post> commands, in the disc's order (not escaped)
 
     bool failed() const { return !error.isEmpty(); }
 };

@@ -59,7 +59,7 @@ ToolCommand MenuVideoCommand(const QString& pageImage, TvStandard standard, DvdA
         "-vf", QStringLiteral("scale=%1:%2").arg(frame.width).arg(frame.height),
         "-r", frame.rate, "-pix_fmt", "yuv420p",
         "-c:v", "mpeg2video", "-g", QString::number(frame.gopLength),
-        "-b:v", "6000k", "-maxrate", "8000k", "-bufsize", "1835k",
+        "-b:v", "6000k", "-maxrate", QStringLiteral("%1k").arg(kMenuVideoMaxKbps), "-bufsize", "1835k",
         "-aspect", NameOf(aspect),
         "-c:a", "ac3", "-ar", "48000", "-ac", QString::number(audio.channels), "-b:a",
         QStringLiteral("%1k").arg(audio.kbps),

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "conversion/DvdVideo.h"
+#include "disc/DiscMenuSettings.h"
 #include "menu/ButtonLayers.h"
-#include "platform/ToolCommand.h"
+#include "platform/ToolStep.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -20,11 +21,7 @@ struct MenuAudio {
 // One step of making a menu. spumux reads the video on its standard input and writes the result
 // on its standard output: the runner connects those files; empty for a command that names its
 // files itself.
-struct MenuStep {
-    ToolCommand command;
-    QString standardInput;
-    QString standardOutput;
-};
+using MenuStep = ToolStep;
 
 // Where a title's picture is taken: about a tenth into it, past a black start or a title card.
 double ThumbnailSeconds(qint64 playTimeMs);
@@ -34,8 +31,9 @@ double ThumbnailSeconds(qint64 playTimeMs);
 ToolCommand MenuThumbnailCommand(const QString& source, qint64 playTimeMs, const QString& picture, int height = 216,
                                  const QString& program = QStringLiteral("ffmpeg"));
 
-// How long the menu's video plays before it stands still: its VOB waits with pause="inf".
-inline constexpr int kMenuVideoSeconds = 1;
+// How long the menu's video plays before it stands still (its VOB waits with pause="inf"), and
+// its highest rate, are kMenuVideoSeconds and kMenuVideoMaxKbps: the disc's plan weighs the
+// menu by them.
 
 // ffmpeg turning the page picture (the frame's size) into a DVD menu video: MPEG-2 of the
 // disc's frame and rate, the page's aspect, silent AC-3 at 48 kHz, the "dvd" muxer.

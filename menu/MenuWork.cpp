@@ -30,7 +30,7 @@ QStringList MenuWork::pageVideos() const
 }
 
 MenuWork WriteMenuWork(const MenuLayout& layout, const MenuPageContent& content, const MenuAudio& audio,
-                       const QString& folder)
+                       const QString& folder, const QString& ffmpeg, const QString& spumux)
 {
     MenuWork work;
     if (layout.refused()) {
@@ -51,7 +51,7 @@ MenuWork WriteMenuWork(const MenuLayout& layout, const MenuPageContent& content,
             return work;
         }
         const QString still = stem + QStringLiteral("-still.mpg");
-        files.steps << MenuStep{MenuVideoCommand(files.image, layout.standard, layout.aspect, audio, still), {}, {}};
+        files.steps << MenuStep{MenuVideoCommand(files.image, layout.standard, layout.aspect, audio, still, ffmpeg), {}, {}};
         QString input = still;
         for (const SubpictureShape shape : shapes) {
             const QString kind = shape == SubpictureShape::Letterbox ? QStringLiteral("-letterbox") : QString();
@@ -74,7 +74,7 @@ MenuWork WriteMenuWork(const MenuLayout& layout, const MenuPageContent& content,
             const QString output = shape == shapes.constLast()
                                        ? stem + QStringLiteral(".mpg")
                                        : stem + QStringLiteral("-stream%1.mpg").arg(SubpictureStream(shape));
-            files.steps << SpumuxStep(xml, shape, input, output);
+            files.steps << SpumuxStep(xml, shape, input, output, spumux);
             input = output;
         }
         files.video = input;

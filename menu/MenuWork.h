@@ -31,5 +31,7 @@ struct MenuWork {
 // Writes the files of every page into folder (which must exist), named "menu-<page>-...", and
 // returns them with their steps. Paths are absolute: spumux reads the layers from where its
 // description says.
+// ffmpeg and spumux name the programs the steps run.
 MenuWork WriteMenuWork(const MenuLayout& layout, const MenuPageContent& content, const MenuAudio& audio,
-                       const QString& folder);
+                       const QString& folder, const QString& ffmpeg = QStringLiteral("ffmpeg"),
+                       const QString& spumux = QStringLiteral("spumux"));

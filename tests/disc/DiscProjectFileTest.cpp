@@ -45,6 +45,7 @@ TEST_F(DiscProjectFileTest, ASavedProjectReadsBackTheSame)
     s.quality = Quality::Good;
     s.twoPass = false;
     s.chapterMinutes = 10;
+    s.menu = {MenuChoice::Off, QStringLiteral("Our summer \"26\""), QStringLiteral("sunset"), touch("sky.jpg")};
 
     const QString file = path("disc.tamseldisc");
     ASSERT_EQ(SaveDiscProject(file, project), QString());
@@ -64,6 +65,7 @@ TEST_F(DiscProjectFileTest, ASavedProjectReadsBackTheSame)
     EXPECT_EQ(r.quality, s.quality);
     EXPECT_EQ(r.twoPass, s.twoPass);
     EXPECT_EQ(r.chapterMinutes, s.chapterMinutes);
+    EXPECT_EQ(r.menu, s.menu);
 
     // Filling the disc comes back as filling, not as a bitrate.
     project.settings.fixedVideoKbps.reset();
@@ -99,7 +101,11 @@ TEST_F(DiscProjectFileTest, BrokenProjectsAreRefusedNamingFileAndCause)
         {"broken.tamseldisc", R"({"kind": "tamsel-disc", "format": 1, "titles": [)", "it is not a disc project ("},
         {"other.tamseldisc", R"({"format": 1, "titles": []})", "it is not a disc project"},
         {"newer.tamseldisc", R"({"kind": "tamsel-disc", "format": 7, "titles": []})",
-         "saved by a newer Tamsel (format 7; this one reads up to 1)"},
+         "saved by a newer Tamsel (format 7; this one reads up to 2)"},
+        {"menu.tamseldisc", R"({"kind": "tamsel-disc", "format": 2, "disc": {"menu": {"show": "maybe"}}, "titles": []})",
+         "the menu's \"show\" should be \"automatic\", \"on\" or \"off\""},
+        {"menukind.tamseldisc", R"({"kind": "tamsel-disc", "format": 2, "disc": {"menu": "on"}, "titles": []})",
+         "the disc's \"menu\" should be an object"},
         {"missing.tamseldisc",
          R"({"kind": "tamsel-disc", "format": 1, "titles": [{"source": "there.mp4"}, {"source": "gone.mp4"}]})",
          "these videos are missing:\ntitle 2: "},
@@ -123,6 +129,25 @@ TEST_F(DiscProjectFileTest, BrokenProjectsAreRefusedNamingFileAndCause)
     }
     const DiscProjectRead none = ReadDiscProject(path("nothing.tamseldisc"));
     EXPECT_TRUE(none.error.contains(path("nothing.tamseldisc"))) << none.error.toStdString();
+}
+
+TEST_F(DiscProjectFileTest, AProjectOfTheFirstFormatGetsTheMenuANewProjectGets)
+{
+    touch("a.mp4");
+    const QString file = write("old.tamseldisc", R"({"kind": "tamsel-disc", "format": 1,
+        "disc": {"name": "Old", "tvStandard": "PAL"}, "titles": [{"source": "a.mp4"}, {"source": "a.mp4"}]})");
+    const DiscProjectRead read = ReadDiscProject(file);
+    ASSERT_TRUE(read.project) << read.error.toStdString();
+    EXPECT_EQ(read.project->settings.menu, DiscMenuSettings{});
+    EXPECT_TRUE(WantsMenu(read.project->settings.menu, 2));
+
+    // A background named relative to the project is found beside it.
+    const QString relative = write("rel.tamseldisc", R"({"kind": "tamsel-disc", "format": 2,
+        "disc": {"menu": {"show": "on", "background": "pictures/sky.png"}}, "titles": [{"source": "a.mp4"}]})");
+    const DiscProjectRead withMenu = ReadDiscProject(relative);
+    ASSERT_TRUE(withMenu.project) << withMenu.error.toStdString();
+    EXPECT_EQ(withMenu.project->settings.menu.choice, MenuChoice::On);
+    EXPECT_EQ(withMenu.project->settings.menu.background, path("pictures/sky.png"));
 }
 
 TEST_F(DiscProjectFileTest, ASaveThatCannotBeWrittenSaysWhy)

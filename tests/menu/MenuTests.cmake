@@ -29,3 +29,5 @@ endfunction()
 tamsel_menu_test(menu/MenuPagePainterTest gui)
 tamsel_menu_test(menu/MenuVideoToolsTest tools)
 tamsel_menu_test(menu/MenuNavigationTest tools)
+# The disc's whole road with its menu, walked as a player.
+tamsel_menu_test(menu/DiscMenuRunTest tools)

@@ -51,7 +51,12 @@ inline DiscRunReport RunDisc(const DiscProject& project, const DiscRunOptions& o
                              int timeoutMs = 240000)
 {
     DiscRunReport report;
-    DiscRun run(project, PlanDisc(project), options);
+    // A run without a menu maker makes no menu (the tests of titles and their sizes); the tests
+    // of the menu give one, with a QGuiApplication to draw it.
+    DiscProject disc = project;
+    if (!options.menuMaker)
+        disc.settings.menu.choice = MenuChoice::Off;
+    DiscRun run(disc, PlanDisc(disc), options);
     QEventLoop loop;
     QObject::connect(&run, &DiscRun::note, [&](const QString& text) { report.notes << text; });
     QObject::connect(&run, &DiscRun::toolLine, [&](const QString& line) {

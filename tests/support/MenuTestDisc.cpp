@@ -2,6 +2,8 @@
 
 #include "TestClips.h"
 
+#include "authoring/ProjectFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +91,7 @@ MenuTestDisc MakeMenuTestDisc(const QString& work, const QStringList& titleStrea
         for (const int entry : set.entries) {
             xml += QStringLiteral("      <pgc>\n        <vob file=\"%1\"/>\n").arg(titleStreams[entry]);
             if (!menus.titlePost.value(entry).isEmpty())
-                xml += QStringLiteral("        <post>%1</post>\n").arg(menus.titlePost[entry]);
+                xml += QStringLiteral("        <post>%1</post>\n").arg(XmlEscaped(menus.titlePost[entry]));
             xml += QStringLiteral("      </pgc>\n");
         }
         xml += QStringLiteral("    </titles>\n  </titleset>\n");
