@@ -239,6 +239,14 @@ bool discOption(DiscOptions& o, const QString& name, const std::optional<QString
         o.project = value();
     else if (name == QLatin1String("--save-project"))
         o.saveProject = value();
+    else if (name == QLatin1String("--audio"))
+        o.tracks.audio = value().trimmed().toLower();
+    else if (name == QLatin1String("--subtitles"))
+        o.tracks.subtitles = value().trimmed().toLower();
+    else if (name == QLatin1String("--burn-subtitles"))
+        o.tracks.burn = value().trimmed();
+    else if (name == QLatin1String("--subtitle-file"))
+        o.tracks.files << SubtitleFileArgument(value());
     else if (name == QLatin1String("--yes"))
         return flag(o.yes);
     else if (name == QLatin1String("--quiet"))
@@ -268,6 +276,8 @@ void parseDisc(const QStringList& arguments, CommandLine& line)
         throw UsageError(kOnePassNeedsFixedBitrate);
     if (o.quiet && o.verbose)
         throw UsageError(QStringLiteral("--quiet and --verbose exclude each other"));
+    if (const QString wrong = TrackRequestError(o.tracks); !wrong.isEmpty())
+        throw UsageError(wrong);
     if (o.burn)
         o.iso = true;
 }
@@ -367,6 +377,16 @@ QString CommandUsageText(CommandWord command)
             "                         settings; SOURCEs given as well follow its titles, and options\n"
             "                         given replace its settings\n"
             "  --save-project FILE    save the disc as a project once it is planned\n"
+            "  --audio all|first|LANG,...\n"
+            "                         the sound tracks of every title: all (the first 8), the\n"
+            "                         first, or those of the languages in that order (default all)\n"
+            "  --subtitles all|none|LANG,...\n"
+            "                         the subtitles offered on the remote, off until chosen\n"
+            "                         (default all)\n"
+            "  --burn-subtitles LANG  draw the subtitles of that language into the picture\n"
+            "  --subtitle-file FILE[:LANG]\n"
+            "                         a subtitle file (SRT, ASS, WebVTT) for every title; may be\n"
+            "                         given more than once\n"
             "  --yes                  answer yes to the questions (a bitrate that spoils the picture,\n"
             "                         an image larger than the disc)\n"
             "  --quiet                no progress, only errors\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "disc/TrackRequest.h"
 #include "conversion/DvdVideo.h"
 
 #include <QString>
@@ -62,6 +63,7 @@ struct DiscOptions {
     std::optional<Quality> quality;
     std::optional<QString> project;     // --project: a saved project to start from
     std::optional<QString> saveProject; // --save-project
+    TrackRequest tracks;                // --audio, --subtitles, --burn-subtitles, --subtitle-file
     bool yes = false;
     bool quiet = false;
     bool verbose = false;

@@ -135,6 +135,7 @@ DiscCommandPlan PlanDiscCommand(const DiscOptions& options, const DiscProject& p
                                                   : QStringLiteral("fixed bitrate, one pass per title"),
                               s.quality == Quality::Good ? QStringLiteral("good") : QStringLiteral("very high"));
     command.lines << plan.summaryLine();
+    command.lines << plan.notes;
     for (const QString& warning : plan.warnings)
         command.questions << warning + QStringLiteral("\nMake the disc anyway?");
     return command;

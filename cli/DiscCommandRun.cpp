@@ -79,6 +79,10 @@ std::optional<int> DiscCommandRun::readDisc()
             return kStepFailed;
         }
         title.facts = FactsOf(probe);
+        QStringList trackNotes;
+        title.tracks = ChoiceFromRequest(title, options_.tracks, trackNotes);
+        for (const QString& trackNote : trackNotes)
+            console_.note(trackNote);
     }
     return std::nullopt;
 }

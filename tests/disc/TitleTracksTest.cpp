@@ -142,10 +142,13 @@ TEST(TitleTracks, TitlesOfOneSetKeepOneNumberingWithSilenceWhereATitleLacksATrac
     EXPECT_EQ(TitleSubtitleStreamsInSet(set, TitleTracksOf(project.titles[1])), (QList<int>{1}));
     // The plan counts every track, the silent ones too, and says where silence stands in.
     EXPECT_EQ(plan.audioKbps, (QList<int>{576, 576, 384}));
-    ASSERT_EQ(plan.notes.size(), 2) << plan.notes.join('\n').toStdString();
-    EXPECT_TRUE(plan.notes[0].contains("Title 1 \"both\" has no French sound")) << plan.notes[0].toStdString();
-    EXPECT_TRUE(plan.notes[1].contains("Title 2 \"german\" has no German sound: a silent track keeps sound track 2"))
-        << plan.notes[1].toStdString();
+    const QString notes = plan.notes.join('\n');
+    EXPECT_TRUE(notes.contains("Title 1 \"both\" has no French sound")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("Title 2 \"german\" has no German sound: a silent track keeps sound track 2"))
+        << notes.toStdString();
+    // Chosen subtitles that this run does not put on the disc are named, never dropped unsaid.
+    EXPECT_TRUE(notes.contains("Title 1 \"both\": its 1 subtitle stream(s) are not put on the disc"))
+        << notes.toStdString();
 }
 
 TEST(TitleTracks, ATitleWhoseTracksWereNotReadKeepsItsFirstSoundTrack)

@@ -12,6 +12,7 @@ struct LsdvdAudio {
     QString format;   // "ac3"
     int channels = 0;
     int frequency = 0;
+    QString language; // "langcode": the two letters, "xx" when unset
 };
 
 struct LsdvdTitle {
@@ -79,6 +80,8 @@ inline LsdvdReport ReadDiscAsPlayer(const QString& dvdFolderOrImage)
                 audio->channels = text.toInt();
             else if (name == QLatin1String("frequency"))
                 audio->frequency = text.toInt();
+            else if (name == QLatin1String("langcode"))
+                audio->language = text;
         } else if (name == QLatin1String("ix")) {
             title->number = text.toInt();
         } else if (name == QLatin1String("length")) {
