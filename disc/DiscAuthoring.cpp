@@ -3,6 +3,7 @@
 #include "authoring/AuthoringSteps.h"
 #include "authoring/ProjectFile.h"
 #include "platform/TextFormat.h"
+#include "tracks/SubpictureXml.h"
 
 namespace {
 
@@ -133,7 +134,8 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
 
     for (const TitleSetPlan& set : plan.titleSets) {
         AuthoredTitleSet authored;
-        authored.titleFormat << videoElement(settings.tvStandard, set.aspect) << audioElements(set);
+        authored.titleFormat << videoElement(settings.tvStandard, set.aspect) << audioElements(set)
+                             << SubpictureStreamLines(set.tracks.subtitles);
         if (menus) {
             // A title set's menus hold no video of their own: the root menu only jumps.
             authored.menuFormat << QStringLiteral("<video") + attribute("format", NameOf(settings.tvStandard).toLower())
@@ -142,6 +144,10 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
         }
         for (const int title : set.titles) {
             AuthoredPgc pgc;
+            // Subtitles are offered but off unless one was marked to show: 64 is the display flag
+            // of the player's subpicture register, beside the stream's number.
+            if (titles[title].shownSubpicture >= 0)
+                pgc.pre = QStringLiteral("subtitle = %1;").arg(64 + titles[title].shownSubpicture);
             pgc.vobs << QStringLiteral("<vob") + attribute("file", titles[title].mpeg)
                             + attribute("chapters", ChapterMarksEvery(settings.chapterMinutes, titles[title].playTimeMs))
                             + QStringLiteral(" />");

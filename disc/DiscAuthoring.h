@@ -66,6 +66,7 @@ struct AuthoredMenus {
 struct AuthoredTitle {
     QString mpeg;        // absolute path
     qint64 playTimeMs = 0;
+    int shownSubpicture = -1; // the set's subpicture stream shown from the start; -1: subtitles off
 };
 
 // The disc's number of each title of the list (from 1), as dvdauthor numbers them: title set by

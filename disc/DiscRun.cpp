@@ -12,6 +12,7 @@
 #include "disc/DiscLanding.h"
 #include "disc/TitleEncoding.h"
 #include "disc/TitleRecord.h"
+#include "disc/TitleSubtitleWork.h"
 #include "platform/AppError.h"
 #include "platform/ConsoleRunner.h"
 #include "platform/LineRunner.h"
@@ -81,6 +82,8 @@ struct DiscRun::State {
         qint64 playTimeMs = 0;    // of the finished MPEG
         int percent = 0;
         LineRunner* runner = nullptr;
+        QList<TitleSubtitle> subtitles; // muxed into the MPEG after its encode
+        TitleSubtitleWork* subtitleWork = nullptr;
         std::unique_ptr<ProgressReader> progress;
         QStringList lastLines;
     };
@@ -187,6 +190,13 @@ void DiscRun::begin()
         t.encoding = EncodingOf(title, s.project.settings, s.plan.videoKbps,
                                 TitleSetTracksOf(s.plan, int(s.titles.size())));
         t.passes = PassesOf(t.encoding);
+        t.subtitles = TitleTextSubtitles(title, TitleSetTracksOf(s.plan, int(s.titles.size())));
+        if (!t.subtitles.isEmpty() && !s.options.subtitleDrawer) {
+            fail(QStringLiteral("Title %1 \"%2\" has subtitles, but this run cannot draw them.")
+                     .arg(s.titles.size() + 1)
+                     .arg(title.name));
+            return;
+        }
         s.totalPlayTimeMs += std::max<qint64>(1, title.facts.playTimeMs);
         s.titles.push_back(std::move(t));
     }
@@ -509,7 +519,47 @@ void DiscRun::onPassEnded(int index, quint32 exitCode, const QString& notStarted
             return;
         }
     }
-    finishTitle(index, bytes);
+    putSubtitles(index);
+}
+
+void DiscRun::putSubtitles(int index)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    if (t.subtitles.isEmpty()) {
+        finishTitle(index, QFileInfo(t.files.partial).size());
+        return;
+    }
+    const DiscTitle& title = s.project.titles[index];
+    TitleSubtitleJob job;
+    job.title = titleName(index);
+    job.source = t.encoding.source;
+    job.mpeg = t.files.partial;
+    job.folder = t.files.partial + QStringLiteral(".subtitles");
+    job.programFolder = s.options.programFolder;
+    job.videoStartMs = title.facts.tracks ? title.facts.tracks->videoStartMs.value_or(0) : 0;
+    job.standard = t.encoding.tvStandard;
+    job.aspect = t.encoding.aspect;
+    job.subtitles = t.subtitles;
+    t.subtitleWork = new TitleSubtitleWork(std::move(job), s.options.subtitleDrawer, this);
+    TitleSubtitleWork* work = t.subtitleWork;
+    connect(work, &TitleSubtitleWork::note, this, &DiscRun::note);
+    connect(work, &TitleSubtitleWork::toolLine, this, &DiscRun::toolLine);
+    connect(work, &TitleSubtitleWork::finished, this, [this, index, work](const QString& error) {
+        State::Title& done = state_->titles[index];
+        if (done.subtitleWork != work)
+            return;
+        work->deleteLater();
+        done.subtitleWork = nullptr;
+        if (!state_->running || done.state != State::TitleState::Running)
+            return;
+        if (!error.isEmpty()) {
+            fail(error);
+            return;
+        }
+        finishTitle(index, QFileInfo(done.files.partial).size());
+    });
+    work->start();
 }
 
 void DiscRun::finishTitle(int index, qint64 bytes)
@@ -554,8 +604,10 @@ void DiscRun::startAuthor()
     // in the next run, which makes it anew.
     QList<AuthoredTitle> titles;
     qint64 streamBytes = 0;
-    for (const State::Title& t : s.titles) {
-        titles << AuthoredTitle{t.files.mpeg, t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs};
+    for (int i = 0; i < int(s.titles.size()); ++i) {
+        const State::Title& t = s.titles[i];
+        titles << AuthoredTitle{t.files.mpeg, t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs,
+                                ShownSubpictureStream(s.project.titles[i], TitleSetTracksOf(s.plan, i))};
         streamBytes += t.bytes;
     }
     if (s.project.settings.fillsDisc()) {
@@ -761,6 +813,11 @@ void DiscRun::endTools()
             t.runner->stop();
             t.runner->deleteLater();
             t.runner = nullptr;
+        }
+        if (t.subtitleWork) {
+            t.subtitleWork->stop();
+            t.subtitleWork->deleteLater();
+            t.subtitleWork = nullptr;
         }
         // A title that did not finish leaves nothing: finished ones stay for the next run.
         if (t.state == State::TitleState::Running) {

@@ -3,6 +3,7 @@
 #include "disc/DiscMenuMaker.h"
 #include "disc/DiscPlan.h"
 #include "disc/DiscProject.h"
+#include "disc/TitleSubtitles.h"
 #include "platform/LineSplitter.h"
 #include "platform/ToolCommand.h"
 #include "platform/ToolStep.h"
@@ -37,6 +38,9 @@ struct DiscRunOptions {
     int parallelEncodes = 2;
     // Draws the menu's pages; needed when the project's settings want a menu (WantsMenu).
     std::shared_ptr<const DiscMenuMaker> menuMaker;
+    // Draws the titles' text subtitles; needed when a title has some (the menu library's
+    // DrawnSubtitles).
+    std::shared_ptr<const SubtitleDrawer> subtitleDrawer;
 };
 
 class ProgressReader;
@@ -91,6 +95,8 @@ private:
     void runPass(int index);
     void onEncodeLine(int index, const QString& line, LineSplitter::Kind kind);
     void onPassEnded(int index, quint32 exitCode, const QString& notStarted);
+    // The title's text subtitles muxed into its MPEG, then finishTitle.
+    void putSubtitles(int index);
     void finishTitle(int index, qint64 bytes);
     void startMenu();
     void runMenuStep();

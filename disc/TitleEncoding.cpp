@@ -4,6 +4,7 @@
 #include "conversion/FfmpegQualityOptions.h"
 #include "conversion/ScaleGeometry.h"
 #include "disc/DiscPlan.h"
+#include "disc/TitleSubtitles.h"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, i
     // The tracks' layout is the plan's: it is what the title set's sound attributes say.
     const ResolvedTracks tracks = TitleTracksOf(title);
     e.audioTracks = TitleAudioInSet(set ? *set : TracksOfTitleAlone(tracks), tracks, settings);
+    e.subtitles = SubtitleRecordKeys(TitleTextSubtitles(title, set));
     const EncodedAudio& first = e.audioTracks.constFirst();
     e.audioChannels = first.channels;
     e.silent = first.silent;

@@ -25,6 +25,9 @@ struct TitleEncoding {
     // Every sound track in stream order, as the title's set numbers them (the fields above
     // describe the first one). One track is made as above.
     QList<EncodedAudio> audioTracks;
+    // The text subtitle streams muxed in after the encode (SubtitleRecordKeys): kept so that a
+    // title of other subtitles is made anew.
+    QStringList subtitles;
     Quality quality = Quality::VeryHigh;
     bool twoPass = true;
 

@@ -100,7 +100,8 @@ QByteArray TitleRecordJson(const TitleRecord& r)
                                {"silent", e.silent},
                                {"quality", qualityName(e.quality)},
                                {"passes", e.twoPass ? 2 : 1},
-                               {"audioTracks", audioTracks}};
+                               {"audioTracks", audioTracks},
+                               {"subtitles", QJsonArray::fromStringList(e.subtitles)}};
     const QJsonObject mpeg{{"bytes", r.mpegBytes}, {"playTimeMs", r.mpegPlayTimeMs}};
     const QJsonObject record{{"format", r.format},
                              {"source", source},
@@ -159,6 +160,10 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
         e.audioTracks << EncodedAudio{track.value("streamIndex").toInt(-1), track.value("silent").toBool(),
                                       track.value("channels").toInt(), track.value("kbps").toInt()};
     }
+    // Without them, a title made before subtitles were put on the disc: none, which matches a
+    // title that wants none.
+    for (const QJsonValue& value : encoding.value("subtitles").toArray())
+        e.subtitles << value.toString();
     const std::optional<Quality> quality = qualityNamed(encoding.value("quality").toString());
     if (!quality)
         return std::nullopt;

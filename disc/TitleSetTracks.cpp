@@ -177,15 +177,22 @@ QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>
             const ResolvedTracks tracks = TitleTracksOf(titles[title]);
             notes << tracks.notes;
             notes << SilentTrackNotes(set.tracks, tracks, title + 1, titles[title].name);
-            // Subtitles are chosen and kept, but the run does not draw and mux them yet: say so
-            // rather than leave the user to find a disc without them.
-            const qsizetype subtitles = tracks.subtitles.size() + (tracks.burned ? 1 : 0);
-            if (subtitles > 0)
-                notes << QStringLiteral("Title %1 \"%2\": its %3 subtitle stream(s) are not put on the disc by this "
-                                        "version of Tamsel.")
+            // Text subtitles are drawn and muxed by the run; bitmap ones and burning are not yet:
+            // say so rather than leave the user to find a disc without them.
+            qsizetype bitmaps = 0;
+            for (const SubtitleTrack& track : tracks.subtitles)
+                bitmaps += IsBitmapSubtitle(track.kind) ? 1 : 0;
+            if (bitmaps > 0)
+                notes << QStringLiteral("Title %1 \"%2\": its %3 DVD bitmap subtitle stream(s) are not put on the "
+                                        "disc by this version of Tamsel.")
                              .arg(title + 1)
                              .arg(titles[title].name)
-                             .arg(subtitles);
+                             .arg(bitmaps);
+            if (tracks.burned)
+                notes << QStringLiteral("Title %1 \"%2\": the subtitles to burn into the picture are not burned in by "
+                                        "this version of Tamsel.")
+                             .arg(title + 1)
+                             .arg(titles[title].name);
         }
     }
     return notes;

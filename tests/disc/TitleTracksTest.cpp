@@ -146,9 +146,8 @@ TEST(TitleTracks, TitlesOfOneSetKeepOneNumberingWithSilenceWhereATitleLacksATrac
     EXPECT_TRUE(notes.contains("Title 1 \"both\" has no French sound")) << notes.toStdString();
     EXPECT_TRUE(notes.contains("Title 2 \"german\" has no German sound: a silent track keeps sound track 2"))
         << notes.toStdString();
-    // Chosen subtitles that this run does not put on the disc are named, never dropped unsaid.
-    EXPECT_TRUE(notes.contains("Title 1 \"both\": its 1 subtitle stream(s) are not put on the disc"))
-        << notes.toStdString();
+    // Text subtitles are put on the disc by the run: no note says otherwise.
+    EXPECT_FALSE(notes.contains("not put on the disc")) << notes.toStdString();
 }
 
 TEST(TitleTracks, ATitleWhoseTracksWereNotReadKeepsItsFirstSoundTrack)

@@ -1,0 +1,237 @@
+#include "disc/TitleSubtitleWork.h"
+
+#include "platform/LineRunner.h"
+#include "platform/ProgramFolder.h"
+#include "tracks/SubtitleDecoding.h"
+#include "tracks/SubtitleExtraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+constexpr int kLastLinesShown = 10;
+
+QString extensionOf(SubtitleFormat format)
+{
+    return format == SubtitleFormat::Ass ? QStringLiteral("ass") : QStringLiteral("srt");
+}
+
+} // namespace
+
+TitleSubtitleWork::TitleSubtitleWork(TitleSubtitleJob job, std::shared_ptr<const SubtitleDrawer> drawer,
+                                     QObject* parent)
+    : QObject(parent), job_(std::move(job)), drawer_(std::move(drawer))
+{
+}
+
+TitleSubtitleWork::~TitleSubtitleWork()
+{
+    if (running_)
+        stop();
+}
+
+void TitleSubtitleWork::start()
+{
+    if (running_)
+        return;
+    running_ = true;
+    QDir(job_.folder).removeRecursively();
+    if (!QDir().mkpath(job_.folder)) {
+        QTimer::singleShot(0, this, [this] {
+            end(QStringLiteral("%1: cannot make the subtitles' work folder %2.").arg(job_.title, job_.folder));
+        });
+        return;
+    }
+    current_ = job_.mpeg;
+    stream_ = -1;
+    runner_ = new LineRunner(this);
+    // Queued, as the encoders' lines are: a runner is not ended from inside its own report.
+    connect(
+        runner_, &LineRunner::lineRead, this,
+        [this](const QString& line, LineSplitter::Kind kind) {
+            if (!running_ || kind != LineSplitter::Kind::EntireLine)
+                return;
+            emit toolLine(line);
+            lastLines_ << line;
+            if (lastLines_.size() > kLastLinesShown)
+                lastLines_.removeFirst();
+        },
+        Qt::QueuedConnection);
+    connect(runner_, &LineRunner::ended, this, &TitleSubtitleWork::onStepEnded, Qt::QueuedConnection);
+    QTimer::singleShot(0, this, [this] { nextStream(); });
+}
+
+void TitleSubtitleWork::stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    if (runner_) {
+        runner_->stop();
+        runner_->deleteLater();
+        runner_ = nullptr;
+    }
+    QDir(job_.folder).removeRecursively();
+}
+
+void TitleSubtitleWork::nextStream()
+{
+    if (!running_)
+        return;
+    ++stream_;
+    if (stream_ >= job_.subtitles.size()) {
+        // Every stream is in: the MPEG with them takes the place of the one without.
+        if (current_ != job_.mpeg) {
+            QFile::remove(job_.mpeg);
+            if (!QFile::rename(current_, job_.mpeg)) {
+                end(QStringLiteral("%1: cannot put the MPEG with its subtitles in place of %2.")
+                        .arg(job_.title, job_.mpeg));
+                return;
+            }
+        }
+        end(QString());
+        return;
+    }
+    const SubtitleTrack& track = job_.subtitles[stream_].track;
+    if (track.streamIndex < 0) {
+        muxStream(track.file);
+        return;
+    }
+    const std::optional<SubtitleFormat> format = ExtractedSubtitleFormat(track.kind);
+    extracted_ = QDir(job_.folder).filePath(QStringLiteral("stream%1.%2").arg(stream_).arg(extensionOf(*format)));
+    const std::optional<ToolCommand> command =
+        SubtitleExtractionCommand(job_.source, track.streamIndex, track.kind, extracted_,
+                                  ProgramToRun(job_.programFolder, QStringLiteral("ffmpeg")));
+    extracting_ = true;
+    runStep({*command, {}, {}});
+}
+
+void TitleSubtitleWork::runStep(const ToolStep& step)
+{
+    lastLines_.clear();
+    QString shown = step.command.rendered;
+    if (!step.standardInput.isEmpty())
+        shown += QStringLiteral(" < \"%1\"").arg(step.standardInput);
+    if (!step.standardOutput.isEmpty())
+        shown += QStringLiteral(" > \"%1\"").arg(step.standardOutput);
+    emit toolLine(shown);
+    if (!running_)
+        return;
+    runner_->setCommand(step.command.program, step.command.arguments);
+    runner_->setStandardInputFile(step.standardInput);
+    runner_->setStandardOutputFile(step.standardOutput);
+    runner_->start();
+}
+
+void TitleSubtitleWork::onStepEnded(quint32 exitCode, const QString& notStarted)
+{
+    if (!running_)
+        return;
+    const SubtitleTrack& track = job_.subtitles[stream_].track;
+    const QString name = SubtitleDisplayName(job_.source, track);
+    const bool extracting = extracting_;
+    extracting_ = false;
+    const QString tool = extracting ? QStringLiteral("ffmpeg") : QStringLiteral("spumux");
+    if (!notStarted.isEmpty()) {
+        end(QStringLiteral("%1: %2 could not be started for %3: %4").arg(job_.title, tool, name, notStarted));
+        return;
+    }
+    if (exitCode != 0) {
+        QString why = extracting ? QStringLiteral("%1: the subtitles %2 could not be taken out of the source: ffmpeg "
+                                                  "ended with exit code %3")
+                                 : QStringLiteral("%1: the subtitles %2 could not be muxed into the title: spumux "
+                                                  "ended with exit code %3");
+        why = why.arg(job_.title, name).arg(exitCode);
+        if (!lastLines_.isEmpty())
+            why += QStringLiteral(". Its last lines:\n") + lastLines_.join(QLatin1Char('\n'));
+        end(why);
+        return;
+    }
+    if (extracting) {
+        muxStream(extracted_);
+        return;
+    }
+    // The MPEG before this stream is no use once the next one holds it; the title's own stays
+    // until the last is in place.
+    if (!previous_.isEmpty() && previous_ != job_.mpeg)
+        QFile::remove(previous_);
+    nextStream();
+}
+
+void TitleSubtitleWork::muxStream(const QString& textFile)
+{
+    const TitleSubtitle& subtitle = job_.subtitles[stream_];
+    const QString name = SubtitleDisplayName(job_.source, subtitle.track);
+    QFile file(textFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        end(QStringLiteral("%1: the subtitles %2 cannot be read: %3").arg(job_.title, name, file.errorString()));
+        return;
+    }
+    const std::optional<SubtitleFormat> format = subtitle.track.streamIndex >= 0
+                                                     ? ExtractedSubtitleFormat(subtitle.track.kind)
+                                                     : SubtitleFormatOfName(textFile);
+    if (!format) {
+        end(QStringLiteral("%1: %2 is no subtitle file Tamsel reads (SRT, ASS, SSA, WebVTT).").arg(job_.title, name));
+        return;
+    }
+    const DecodedSubtitleText text = DecodeSubtitleBytes(file.readAll());
+    const SubtitleReading reading = ParseSubtitleText(text.text, *format, name);
+    if (!reading.error.isEmpty()) {
+        end(QStringLiteral("%1: %2").arg(job_.title, reading.error));
+        return;
+    }
+    QStringList notes = reading.notes;
+    const QList<SubtitleCue> cues = CuesFromVideoStart(reading.cues, job_.videoStartMs, name, notes);
+    for (const QString& text : notes)
+        emit note(QStringLiteral("%1: %2").arg(job_.title, text));
+    if (!running_)
+        return;
+    if (cues.isEmpty()) {
+        // Said, not silently dropped: the stream keeps its number, without pictures.
+        emit note(QStringLiteral("%1: %2 has no cue while the title plays: its subtitle stream stays empty.")
+                      .arg(job_.title, name));
+        QTimer::singleShot(0, this, [this] { nextStream(); });
+        return;
+    }
+    const QString pictures = QDir(job_.folder).filePath(QStringLiteral("pictures%1").arg(stream_));
+    QDir().mkpath(pictures);
+    const SubtitlePictures drawn = drawer_->draw(cues, job_.standard, job_.aspect, pictures, name);
+    if (!drawn.error.isEmpty()) {
+        end(QStringLiteral("%1: %2").arg(job_.title, drawn.error));
+        return;
+    }
+    for (const QString& text : drawn.notes)
+        emit note(QStringLiteral("%1: %2").arg(job_.title, text));
+    if (!running_)
+        return;
+    const QString xml = QDir(job_.folder).filePath(QStringLiteral("stream%1.xml").arg(stream_));
+    QSaveFile out(xml);
+    const QByteArray bytes = SubtitleSpumuxXml(drawn.cues, job_.standard);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        end(QStringLiteral("%1: cannot write %2: %3").arg(job_.title, xml, out.errorString()));
+        return;
+    }
+    const QString output = QDir(job_.folder).filePath(QStringLiteral("with%1.mpg").arg(stream_));
+    const QString input = current_;
+    previous_ = input;
+    runStep(SpumuxSubtitleStep(ProgramToRun(job_.programFolder, QStringLiteral("spumux")), subtitle.setStream, xml,
+                               input, output));
+    current_ = output;
+}
+
+void TitleSubtitleWork::end(const QString& error)
+{
+    if (!running_)
+        return;
+    running_ = false;
+    if (runner_) {
+        runner_->deleteLater();
+        runner_ = nullptr;
+    }
+    QDir(job_.folder).removeRecursively();
+    emit finished(error);
+}

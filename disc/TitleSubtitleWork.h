@@ -1,0 +1,64 @@
+#pragma once
+
+#include "disc/TitleSubtitles.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class LineRunner;
+
+// Puts a title's text subtitles into its encoded MPEG, one stream after the other: a stream of
+// the source is written out by ffmpeg, the text read in whatever encoding it has, its cues put
+// on the title's clock, drawn by the drawer and muxed in by spumux. The MPEG is replaced only
+// when every stream is in; the work's own files are removed at its end, whatever it was.
+struct TitleSubtitleJob {
+    QString title;        // "Title 1 \"film\"", for messages
+    QString source;
+    QString mpeg;         // the title's MPEG: read, and replaced by the one with its subtitles
+    QString folder;       // for the work's files; made and removed by the work
+    QString programFolder;
+    qint64 videoStartMs = 0; // the source's first picture on its own clock
+    TvStandard standard = TvStandard::Pal;
+    DvdAspect aspect = DvdAspect::Standard4x3;
+    QList<TitleSubtitle> subtitles;
+};
+
+class TitleSubtitleWork : public QObject {
+    Q_OBJECT
+public:
+    TitleSubtitleWork(TitleSubtitleJob job, std::shared_ptr<const SubtitleDrawer> drawer, QObject* parent = nullptr);
+    ~TitleSubtitleWork() override;
+
+    // Everything after is reported by signals, ending with finished().
+    void start();
+    // Ends the running tool and removes the work's files; reports nothing more.
+    void stop();
+
+signals:
+    void note(const QString& text);
+    void toolLine(const QString& line);
+    // error: why the subtitles could not be put in, naming the title, the stream and the cue or
+    // the tool's words; empty when the MPEG holds them.
+    void finished(const QString& error);
+
+private:
+    void nextStream();
+    void runStep(const ToolStep& step);
+    void onStepEnded(quint32 exitCode, const QString& notStarted);
+    void muxStream(const QString& textFile);
+    void end(const QString& error);
+
+    TitleSubtitleJob job_;
+    std::shared_ptr<const SubtitleDrawer> drawer_;
+    LineRunner* runner_ = nullptr;
+    int stream_ = -1;       // index into job_.subtitles
+    bool extracting_ = false;
+    QString current_;       // the MPEG with the streams muxed so far
+    QString previous_;      // the MPEG the running spumux reads
+    QString extracted_;     // the text file ffmpeg writes
+    QStringList lastLines_;
+    bool running_ = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "conversion/DvdVideo.h"
+#include "disc/DiscProject.h"
+#include "disc/TitleSetTracks.h"
+#include "platform/ToolStep.h"
+#include "tracks/SourceTracks.h"
+#include "tracks/SubpictureXml.h"
+#include "tracks/SubtitleText.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The text subtitles a title's MPEG is given once its picture and sound are encoded: each
+// stream is taken out of the source (or read from its file), drawn into subpictures and muxed
+// into the MPEG by spumux as the stream its title set numbers it, before the title is finished
+// and recorded, so that a resumed run keeps them.
+
+struct TitleSubtitle {
+    SubtitleTrack track; // dvdLanguage as the disc labels it
+    int setStream = 0;   // its subpicture stream in the title set, from 0: spumux -s
+};
+
+// The title's text subtitle streams, numbered as its set has them (set: the plan's; nothing: a
+// set of the title alone). Bitmap streams are not drawn, so they are not among them.
+QList<TitleSubtitle> TitleTextSubtitles(const DiscTitle& title, const TitleSetTracks* set);
+
+// The title set's subpicture stream (from 0) the title shows from its start: the one the user
+// marked, when it is drawn; -1 when subtitles start off.
+int ShownSubpictureStream(const DiscTitle& title, const TitleSetTracks* set);
+
+// What the title's record keeps of its subtitles, so that another choice, another language or
+// a subtitle file that changed makes the title anew.
+QStringList SubtitleRecordKeys(const QList<TitleSubtitle>& subtitles);
+
+// The stream as messages name it: "film.mkv, subtitle stream 3" or "film.de.srt".
+QString SubtitleDisplayName(const QString& source, const SubtitleTrack& track);
+
+// spumux muxing the stream's pictures (described by xml) into input, as subpicture stream
+// number stream, writing output.
+ToolStep SpumuxSubtitleStep(const QString& spumux, int stream, const QString& xml, const QString& input,
+                            const QString& output);
+
+// The pictures of a stream's cues. They are drawn with Qt GUI, which the core does not have:
+// whoever starts the run hands it a drawer (the menu library's DrawnSubtitles).
+struct SubtitlePictures {
+    QList<SubpictureCue> cues; // as spumux takes them
+    QStringList notes;         // cues cut to fit the screen, each named
+    QString error;             // a picture that cannot be written; nothing else is set then
+};
+
+class SubtitleDrawer {
+public:
+    virtual ~SubtitleDrawer() = default;
+    // Draws every cue into PNG files in folder (which exists); name names the stream in notes.
+    virtual SubtitlePictures draw(const QList<SubtitleCue>& cues, TvStandard standard, DvdAspect aspect,
+                                const QString& folder, const QString& name) const = 0;
+};

@@ -1,0 +1,134 @@
+#include "disc/DiscAuthoring.h"
+#include "disc/DiscPlan.h"
+#include "disc/TitleEncoding.h"
+#include "disc/TitleRecord.h"
+#include "disc/TitleSubtitles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Which subtitle streams the run muxes into a title, as which stream of its set, which one a
+// title shows from its start, and what the record and the authoring project keep of them.
+
+namespace {
+
+SubtitleTrack subtitle(int index, SubtitleKind kind, const QString& dvdLanguage)
+{
+    SubtitleTrack track;
+    track.streamIndex = index;
+    track.kind = kind;
+    track.dvdLanguage = dvdLanguage;
+    return track;
+}
+
+DiscTitle titleWith(const QString& name, const QList<SubtitleTrack>& subtitles)
+{
+    TitleFacts facts;
+    facts.playTimeMs = 60'000;
+    facts.ratio = 4.0 / 3.0;
+    facts.audioChannels = 2;
+    SourceTracks tracks;
+    AudioTrack sound;
+    sound.streamIndex = 1;
+    sound.channels = 2;
+    sound.dvdLanguage = QStringLiteral("en");
+    tracks.audio = {sound};
+    tracks.subtitles = subtitles;
+    facts.tracks = tracks;
+    return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
+}
+
+TEST(TitleSubtitles, TextStreamsAreNumberedAsTheirSetHasThemAndBitmapsAreNamedInThePlan)
+{
+    DiscProject project;
+    project.settings.fixedVideoKbps = 4000;
+    project.titles << titleWith("first", {subtitle(2, SubtitleKind::Srt, "en"), subtitle(3, SubtitleKind::Ass, "de")})
+                   << titleWith("second", {subtitle(2, SubtitleKind::DvdBitmap, "fr"),
+                                           subtitle(4, SubtitleKind::Srt, "de")});
+    const DiscPlan plan = PlanDisc(project);
+    ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
+    ASSERT_EQ(plan.titleSets.size(), 1);
+    EXPECT_EQ(plan.titleSets[0].tracks.subtitles, (QStringList{"en", "de", "fr"}));
+
+    const QList<TitleSubtitle> first = TitleTextSubtitles(project.titles[0], TitleSetTracksOf(plan, 0));
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0].track.streamIndex, 2);
+    EXPECT_EQ(first[0].setStream, 0);
+    EXPECT_EQ(first[1].setStream, 1);
+    // The second title's German is the set's stream 1, whatever its place in the title.
+    const QList<TitleSubtitle> second = TitleTextSubtitles(project.titles[1], TitleSetTracksOf(plan, 1));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0].track.streamIndex, 4);
+    EXPECT_EQ(second[0].setStream, 1);
+    const QString notes = plan.notes.join('\n');
+    EXPECT_TRUE(notes.contains("Title 2 \"second\": its 1 DVD bitmap subtitle stream(s) are not put on the disc"))
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains("Title 1 \"first\": its")) << notes.toStdString();
+}
+
+TEST(TitleSubtitles, OnlyTheMarkedStreamShowsFromTheStart)
+{
+    DiscTitle title = titleWith("film", {subtitle(2, SubtitleKind::Srt, "en"), subtitle(3, SubtitleKind::Srt, "de")});
+    EXPECT_EQ(ShownSubpictureStream(title, nullptr), -1);
+    title.tracks = DefaultTrackChoice(title.source, title.facts.tracks, 2);
+    title.tracks.shownSubtitle = 1;
+    EXPECT_EQ(ShownSubpictureStream(title, nullptr), 1);
+    // In a set whose streams run de, en the German one is stream 0.
+    TitleSetTracks set;
+    set.audio = {AudioSlot{"en", 2}};
+    set.subtitles = {"de", "en"};
+    EXPECT_EQ(ShownSubpictureStream(title, &set), 0);
+}
+
+TEST(TitleSubtitles, AnotherChoiceOrAChangedFileBesideMakesTheTitleAnew)
+{
+    QTemporaryDir folder;
+    const QString srt = folder.filePath("film.de.srt");
+    QFile file(srt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\n00:00:01,000 --> 00:00:02,000\nHallo\n");
+    file.close();
+    SubtitleTrack beside;
+    beside.file = srt;
+    beside.kind = SubtitleKind::Srt;
+    beside.dvdLanguage = "de";
+    DiscTitle title = titleWith("film", {subtitle(2, SubtitleKind::Srt, "en"), beside});
+    const TitleEncoding before = EncodingOf(title, DiscSettings{}, 4000);
+    ASSERT_EQ(before.subtitles.size(), 2);
+
+    // The record keeps them: read back, it matches the same title.
+    TitleRecord record;
+    record.encoding = before;
+    const QString recordFile = folder.filePath("title.json");
+    ASSERT_TRUE(WriteTitleRecord(recordFile, record).isEmpty());
+    const std::optional<TitleRecord> read = ReadTitleRecord(recordFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->encoding.subtitles, before.subtitles);
+
+    title.tracks = DefaultTrackChoice(title.source, title.facts.tracks, 2);
+    title.tracks.subtitles.removeFirst();
+    EXPECT_NE(EncodingOf(title, DiscSettings{}, 4000).subtitles, before.subtitles);
+    title.tracks.chosen = false;
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\n2\n00:00:03,000 --> 00:00:04,000\nTschuess\n");
+    file.close();
+    EXPECT_NE(EncodingOf(title, DiscSettings{}, 4000).subtitles, before.subtitles);
+}
+
+TEST(TitleSubtitles, TheTitleSetLabelsItsSubpicturesAndAMarkedStreamIsSwitchedOn)
+{
+    DiscProject project;
+    project.settings.fixedVideoKbps = 4000;
+    project.titles << titleWith("a", {subtitle(2, SubtitleKind::Srt, "en"), subtitle(3, SubtitleKind::Srt, "")})
+                   << titleWith("b", {});
+    const DiscPlan plan = PlanDisc(project);
+    ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
+    const QList<AuthoredTitle> titles{{"/work/a.mpg", 60'000, 1}, {"/work/b.mpg", 60'000, -1}};
+    const QString xml = QString::fromUtf8(AuthoringXml(DiscAuthoringProject(plan, project.settings, titles, "/dvd")));
+    EXPECT_TRUE(xml.contains("<subpicture lang=\"en\" />")) << xml.toStdString();
+    EXPECT_EQ(xml.count("<subpicture"), 2) << xml.toStdString();
+    EXPECT_EQ(xml.count("<pre>subtitle = 65;</pre>"), 1) << xml.toStdString();
+}
+
+} // namespace
