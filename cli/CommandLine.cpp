@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "disc/DiscProject.h"
+#include "menu/MenuTheme.h"
 
 #include <functional>
 
@@ -203,6 +204,14 @@ bool probeOption(ProbeOptions& o, const QString& name, const std::optional<QStri
     return true;
 }
 
+QString themeNames()
+{
+    QStringList names;
+    for (const MenuTheme& theme : BuiltInMenuThemes())
+        names << theme.name;
+    return names.join(QLatin1Char('|'));
+}
+
 bool discOption(DiscOptions& o, const QString& name, const std::optional<QString>& inlineValue,
                 ArgumentCursor& cursor)
 {
@@ -239,6 +248,23 @@ bool discOption(DiscOptions& o, const QString& name, const std::optional<QString
         o.project = value();
     else if (name == QLatin1String("--save-project"))
         o.saveProject = value();
+    else if (name == QLatin1String("--menu") || name == QLatin1String("--no-menu")) {
+        noValue(name, inlineValue);
+        const bool wanted = name == QLatin1String("--menu");
+        if (o.menu && *o.menu != wanted)
+            throw UsageError(QStringLiteral("--menu and --no-menu exclude each other"));
+        o.menu = wanted;
+    } else if (name == QLatin1String("--menu-title"))
+        o.menuTitle = value();
+    else if (name == QLatin1String("--menu-background"))
+        o.menuBackground = value();
+    else if (name == QLatin1String("--menu-theme")) {
+        const QString theme = value().trimmed().toLower();
+        if (!MenuThemeNamed(theme))
+            throw UsageError(QStringLiteral("%1: '%2' is not one of %3").arg(name, theme, themeNames()));
+        o.menuTheme = theme;
+    } else if (name == QLatin1String("--menu-preview"))
+        o.menuPreview = value();
     else if (name == QLatin1String("--audio"))
         o.tracks.audio = value().trimmed().toLower();
     else if (name == QLatin1String("--subtitles"))
@@ -276,6 +302,8 @@ void parseDisc(const QStringList& arguments, CommandLine& line)
         throw UsageError(kOnePassNeedsFixedBitrate);
     if (o.quiet && o.verbose)
         throw UsageError(QStringLiteral("--quiet and --verbose exclude each other"));
+    if (o.menuPreview && o.menu == false)
+        throw UsageError(QStringLiteral("--menu-preview and --no-menu exclude each other"));
     if (const QString wrong = TrackRequestError(o.tracks); !wrong.isEmpty())
         throw UsageError(wrong);
     if (o.burn)
@@ -377,6 +405,15 @@ QString CommandUsageText(CommandWord command)
             "                         settings; SOURCEs given as well follow its titles, and options\n"
             "                         given replace its settings\n"
             "  --save-project FILE    save the disc as a project once it is planned\n"
+            "  --menu, --no-menu      a menu to choose the titles with the remote, or none (default:\n"
+            "                         a menu for two titles or more); every title comes back to it\n"
+            "  --menu-title TEXT      the menu's heading (default: the disc's name)\n"
+            "  --menu-theme night|sunset|forest|paper\n"
+            "                         the menu's look (default night)\n"
+            "  --menu-background FILE a picture of your own behind the menu, filled without\n"
+            "                         stretching (instead of the theme's)\n"
+            "  --menu-preview DIR     write the menu's pages as PNG pictures into DIR, as a player\n"
+            "                         will show them, and stop: nothing is encoded\n"
             "  --audio all|first|LANG,...\n"
             "                         the sound tracks of every title: all (the first 8), the\n"
             "                         first, or those of the languages in that order (default all)\n"

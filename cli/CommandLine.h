@@ -63,6 +63,11 @@ struct DiscOptions {
     std::optional<Quality> quality;
     std::optional<QString> project;     // --project: a saved project to start from
     std::optional<QString> saveProject; // --save-project
+    std::optional<bool> menu;           // --menu / --no-menu; nothing: a menu for two titles or more
+    std::optional<QString> menuTitle;   // --menu-title
+    std::optional<QString> menuBackground; // --menu-background
+    std::optional<QString> menuTheme;   // --menu-theme
+    std::optional<QString> menuPreview; // --menu-preview: the folder the pages are written to
     TrackRequest tracks;                // --audio, --subtitles, --burn-subtitles, --subtitle-file
     bool yes = false;
     bool quiet = false;

@@ -12,11 +12,13 @@
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -95,11 +97,54 @@ int runDisc(const DiscOptions& options)
     return runToTheEnd(run, console, [&run] { run.stopAfterSignal(); });
 }
 
+// `tamsel disc` draws its menu's pages, and text needs a QGuiApplication. Without a display
+// (a server, a terminal over ssh) it draws on the "offscreen" platform, unless one is named.
+bool drawsMenus(int argc, char* argv[])
+{
+    if (argc < 2 || qstrcmp(argv[1], "disc") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--no-menu") == 0)
+            return false;
+    }
+    return true;
+}
+
+// Qt GUI says that XDG_RUNTIME_DIR is not set wherever no desktop session runs (a server, cron,
+// a build machine): true, and no concern of a command whose standard error carries only its
+// own words (--quiet prints nothing else). Every other message goes where Qt would send it.
+QtMessageHandler qtMessages = nullptr;
+
+void withoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtMessages(type, context, message);
+}
+
+void chooseOffscreenWithoutDisplay(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace
 
 int RunCommandLine(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsMenus(argc, argv)) {
+        chooseOffscreenWithoutDisplay(argc, argv);
+        qtMessages = qInstallMessageHandler(withoutRuntimeFolderNotice);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Tamsel"));
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
     if (line.help) {

@@ -76,6 +76,17 @@ DiscProject DiscProjectFor(const DiscOptions& options, const std::optional<DiscP
         s.twoPass = false;
     if (options.quality)
         s.quality = *options.quality;
+    // A preview is of a menu, even of one title's.
+    if (options.menu)
+        s.menu.choice = *options.menu ? MenuChoice::On : MenuChoice::Off;
+    else if (options.menuPreview)
+        s.menu.choice = MenuChoice::On;
+    if (options.menuTitle)
+        s.menu.title = *options.menuTitle;
+    if (options.menuTheme)
+        s.menu.theme = *options.menuTheme;
+    if (options.menuBackground)
+        s.menu.background = *options.menuBackground;
     return project;
 }
 
@@ -135,6 +146,14 @@ DiscCommandPlan PlanDiscCommand(const DiscOptions& options, const DiscProject& p
                                                   : QStringLiteral("fixed bitrate, one pass per title"),
                               s.quality == Quality::Good ? QStringLiteral("good") : QStringLiteral("very high"));
     command.lines << plan.summaryLine();
+    if (plan.menuPages > 0)
+        command.lines << QStringLiteral("Menu: \"%1\", %2 page%3, at most %4 MB of the disc")
+                             .arg(MenuTitleText(s.menu, s.name))
+                             .arg(plan.menuPages)
+                             .arg(plan.menuPages == 1 ? QString() : QStringLiteral("s"))
+                             .arg(QString::number(double(plan.menuBytes) / 1'000'000.0, 'f', 1));
+    else
+        command.lines << QStringLiteral("Menu: none; the titles play one after the other");
     command.lines << plan.notes;
     for (const QString& warning : plan.warnings)
         command.questions << warning + QStringLiteral("\nMake the disc anyway?");

@@ -2,10 +2,13 @@
 
 #include "cli/Burner.h"
 #include "cli/Console.h"
+#include "cli/DiscMenuPreview.h"
 #include "cli/ExitCodes.h"
 #include "cli/FailureReport.h"
 #include "conversion/SourceProbe.h"
 #include "disc/DiscProjectFile.h"
+#include "menu/DrawnDiscMenus.h"
+#include "menu/DrawnSubtitles.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -36,7 +39,8 @@ DiscCommandRun::DiscCommandRun(DiscOptions options, Console& console, bool termi
     // Names that begin with "-" stay names: every path the tools get is absolute.
     for (QString& source : options_.sources)
         source = absolute(source);
-    for (std::optional<QString>* path : {&options_.dvdFolder, &options_.project, &options_.saveProject}) {
+    for (std::optional<QString>* path :
+         {&options_.dvdFolder, &options_.project, &options_.saveProject, &options_.menuBackground, &options_.menuPreview}) {
         if (*path)
             **path = absolute(**path);
     }
@@ -91,6 +95,8 @@ std::optional<int> DiscCommandRun::start()
 {
     if (const std::optional<int> refused = readDisc())
         return refused;
+    if (options_.menuPreview)
+        return writeMenuPreview();
     plan_ = PlanDiscCommand(options_, project_);
     if (!plan_.refusal.isEmpty()) {
         console_.error(plan_.refusal);
@@ -122,8 +128,10 @@ std::optional<int> DiscCommandRun::start()
     runOptions.target = plan_.target;
     runOptions.makeIso = options_.iso;
     runOptions.programFolder = programFolder_;
+    runOptions.menuMaker = std::make_shared<DrawnDiscMenus>();
     runOptions.threads = std::clamp(QThread::idealThreadCount() / std::max(1, runOptions.parallelEncodes), 1,
                                     kMostThreads);
+    runOptions.subtitleDrawer = std::make_shared<DrawnSubtitles>();
     run_ = new DiscRun(project_, plan_.plan, runOptions, this);
     progress_.emplace(console_, terminal_, int(project_.titles.size()));
     connect(run_, &DiscRun::note, this, [this](const QString& text) { console_.note(text); });
@@ -141,6 +149,26 @@ std::optional<int> DiscCommandRun::start()
     clock_.start();
     run_->start();
     return std::nullopt;
+}
+
+int DiscCommandRun::writeMenuPreview()
+{
+    // Only the pages are made: a DVD folder that is there already stands in nobody's way.
+    const DiscPlan plan = PlanDisc(project_);
+    if (plan.refused()) {
+        console_.error(plan.refusal);
+        return kStepFailed;
+    }
+    const MenuPreview preview = WriteMenuPreview(project_, plan, *options_.menuPreview, programFolder_);
+    for (const QString& note : preview.notes)
+        console_.note(note);
+    if (!preview.error.isEmpty()) {
+        console_.error(preview.error);
+        return kStepFailed;
+    }
+    for (const QString& page : preview.pages)
+        console_.result(page);
+    return 0;
 }
 
 void DiscCommandRun::onToolLine(const QString& line)

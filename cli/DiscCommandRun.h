@@ -38,6 +38,8 @@ private:
     // The titles of the project and the sources, with their facts; an exit code when one is
     // refused.
     std::optional<int> readDisc();
+    // --menu-preview: the pages written, nothing encoded; the exit code.
+    int writeMenuPreview();
     void onToolLine(const QString& line);
     void onFinished(const DiscRun::Result& result);
 

@@ -17,7 +17,9 @@ void DiscProgress::begin()
 void DiscProgress::stepStarted(DiscRun::Step step)
 {
     step_ = step;
-    if (step == DiscRun::Step::Author)
+    if (step == DiscRun::Step::Menu)
+        console_.note(QStringLiteral("Making the menu"));
+    else if (step == DiscRun::Step::Author)
         console_.note(QStringLiteral("Authoring the DVD folder"));
     else if (step == DiscRun::Step::Image)
         console_.note(QStringLiteral("Packing the image"));
@@ -94,6 +96,8 @@ std::optional<qint64> DiscProgress::remainingNow() const
 QString DiscProgress::detail() const
 {
     switch (step_) {
+    case DiscRun::Step::Menu:
+        return QStringLiteral("making the menu");
     case DiscRun::Step::Author:
         return QStringLiteral("authoring");
     case DiscRun::Step::Image:

@@ -89,6 +89,18 @@ MenuPageContent DiscMenuContent(const DiscMenuRequest& request, const QList<QIma
     return content;
 }
 
+QList<QImage> DrawDiscMenuPages(const DiscMenuRequest& request, const QList<QImage>& pictures, QStringList* notes)
+{
+    const MenuLayout layout = DiscMenuLayout(request);
+    QList<QImage> pages;
+    if (layout.refused())
+        return pages;
+    const MenuPageContent content = DiscMenuContent(request, pictures, notes);
+    for (const MenuPage& page : layout.pages)
+        pages << DrawMenuPageAsShown(layout, page.number, content);
+    return pages;
+}
+
 QList<ToolStep> DrawnDiscMenus::pictureSteps(const DiscMenuRequest& request) const
 {
     QList<ToolStep> steps;

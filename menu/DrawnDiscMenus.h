@@ -30,6 +30,11 @@ QList<QImage> TitlePicturesIn(const QString& folder, int count);
 MenuPageContent DiscMenuContent(const DiscMenuRequest& request, const QList<QImage>& pictures,
                                 QStringList* notes = nullptr);
 
+// Every page as the player will show it (square pixels of the screen's shape): what a preview
+// shows. Nothing when the titles cannot be laid out (no titles, more than 99).
+QList<QImage> DrawDiscMenuPages(const DiscMenuRequest& request, const QList<QImage>& pictures,
+                                QStringList* notes = nullptr);
+
 class DrawnDiscMenus : public DiscMenuMaker {
 public:
     QList<ToolStep> pictureSteps(const DiscMenuRequest& request) const override;

@@ -6,6 +6,7 @@
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
 #include "windows/Dialogs.h"
+#include "menu/DrawnDiscMenus.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,6 +29,7 @@ constexpr int kMostThreads = 8;
 QString stepText(DiscRun::Step step)
 {
     switch (step) {
+    case DiscRun::Step::Menu: return QStringLiteral("Making the menu");
     case DiscRun::Step::Encode: return QStringLiteral("Encoding the titles");
     case DiscRun::Step::Author: return QStringLiteral("Authoring the DVD folder");
     case DiscRun::Step::Image: return QStringLiteral("Packing the image");
@@ -87,6 +89,7 @@ void DiscWindow::makeDisc()
     options.target = target;
     options.makeIso = makeIsoCheck_->isChecked() || burn;
     options.programFolder = services_.programFolder;
+    options.menuMaker = std::make_shared<DrawnDiscMenus>();
     options.threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
 
     model_->clearProgress();

@@ -201,6 +201,40 @@ TEST(CommandLine, DiscWithoutOptionsLeavesTheSettingsToTheProjectOrTheDefaults)
     EXPECT_FALSE(o.iso || o.burn || o.onePass || o.yes || o.quiet || o.verbose);
 }
 
+TEST(CommandLine, DiscMenuOptionsBecomeTheirValues)
+{
+    const CommandLine line = parse({"disc", "--menu", "--menu-title", "Our summer", "--menu-theme=Forest",
+                                    "--menu-background", "sky.jpg", "--menu-preview", "pages", "a.mp4"});
+    ASSERT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    const DiscOptions& o = line.disc;
+    EXPECT_EQ(o.menu, true);
+    EXPECT_EQ(o.menuTitle, QString("Our summer"));
+    EXPECT_EQ(o.menuTheme, QString("forest"));
+    EXPECT_EQ(o.menuBackground, QString("sky.jpg"));
+    EXPECT_EQ(o.menuPreview, QString("pages"));
+    EXPECT_EQ(parse({"disc", "--no-menu", "a.mp4"}).disc.menu, false);
+    EXPECT_FALSE(parse({"disc", "a.mp4"}).disc.menu);
+
+    struct Case {
+        QStringList arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"disc", "--menu", "--no-menu", "a.mp4"}, "--menu and --no-menu exclude each other"},
+        {{"disc", "--no-menu", "--menu-preview", "pages", "a.mp4"}, "--menu-preview and --no-menu exclude each other"},
+        {{"disc", "--menu-theme", "neon", "a.mp4"}, "--menu-theme: 'neon' is not one of night|sunset|forest|paper"},
+        {{"disc", "--menu=yes", "a.mp4"}, "--menu"},
+    };
+    for (const Case& c : cases) {
+        const QString error = parse(c.arguments).error;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << c.error << ": " << error.toStdString();
+    }
+    const QString usage = CommandUsageText(CommandWord::Disc);
+    for (const char* option : {"--menu,", "--no-menu", "--menu-title", "--menu-theme", "--menu-background",
+                               "--menu-preview"})
+        EXPECT_TRUE(usage.contains(QString::fromLatin1(option))) << option;
+}
+
 struct CapacityRow {
     const char* text;
     qint64 bytes;

@@ -117,6 +117,32 @@ TEST_F(DiscCommandPlanTest, APlanThatFitsIsShownAndAsksNothing)
     EXPECT_EQ(command.target, dir_.path() + "/DVD");
 }
 
+TEST_F(DiscCommandPlanTest, MenuOptionsReplaceTheSavedMenuAndThePlanShowsIt)
+{
+    DiscProject saved = disc({title("a", Facts(60'000)), title("b", Facts(60'000))});
+    saved.settings.menu = {MenuChoice::Off, QStringLiteral("Saved title"), QStringLiteral("paper"), QString()};
+    DiscOptions options;
+    const DiscProject kept = DiscProjectFor(options, saved);
+    EXPECT_EQ(kept.settings.menu, saved.settings.menu);
+    EXPECT_TRUE(PlanDiscCommand(options, kept).lines.contains("Menu: none; the titles play one after the other"));
+
+    options.menu = true;
+    options.menuTitle = QStringLiteral("Our summer");
+    options.menuTheme = QStringLiteral("forest");
+    options.menuBackground = QStringLiteral("/pictures/sky.jpg");
+    const DiscProject changed = DiscProjectFor(options, saved);
+    EXPECT_EQ(changed.settings.menu,
+              (DiscMenuSettings{MenuChoice::On, "Our summer", "forest", "/pictures/sky.jpg"}));
+    const DiscCommandPlan command = PlanDiscCommand(options, changed);
+    const QString shown = command.lines.join('\n');
+    EXPECT_TRUE(shown.contains("Menu: \"Our summer\", 1 page, at most 1.4 MB of the disc")) << shown.toStdString();
+
+    // A preview is of a menu, even of a single title.
+    DiscOptions preview;
+    preview.menuPreview = QStringLiteral("/tmp/pages");
+    EXPECT_EQ(DiscProjectFor(preview, disc({title("a", Facts(60'000))})).settings.menu.choice, MenuChoice::On);
+}
+
 struct RefusalRow {
     const char* name;
     int titles;

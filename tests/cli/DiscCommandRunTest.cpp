@@ -1,3 +1,4 @@
+#include "MenuDiscCheck.h"
 #include "ProcessTable.h"
 #include "TamselRun.h"
 #include "TestClips.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -210,6 +212,36 @@ TEST_F(DiscCommandRun, MakesAnImageOfEveryTitleThatPlayersReadAndASavedProjectMa
         EXPECT_EQ(madeAgain[i].audioChannels, titles[i].audioChannels) << i;
         EXPECT_EQ(madeAgain[i].titleSet, titles[i].titleSet) << i;
     }
+}
+
+TEST_F(DiscCommandRun, AMenuPreviewEncodesNothingAndTheDiscStartsInThatMenu)
+{
+    const QStringList sources = clips();
+    const QStringList menuOptions = {"--menu-title", "Our summer", "--menu-theme", "sunset"};
+    TamselRun preview(QStringList{"disc", "--menu-preview", path("pages")} + menuOptions + sources, configHome());
+    ASSERT_EQ(preview.exitCode(), 0) << preview.transcript();
+    const QString page = path("pages/menu-page-1.png");
+    EXPECT_EQ(preview.output(), page + "\n");
+    // A 4:3 menu (two titles of three are 4:3), as a 4:3 screen shows it.
+    EXPECT_EQ(QImage(page).size(), QSize(768, 576));
+    EXPECT_FALSE(QFileInfo::exists(path("DVD")));
+    EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+
+    TamselRun run(QStringList{"disc", "--yes", "--video-bitrate", "1500", "--one-pass"} + menuOptions + sources, configHome());
+    ASSERT_EQ(run.exitCode(), 0) << run.transcript();
+    EXPECT_TRUE(run.error().contains("Menu: \"Our summer\", 1 page, at most ")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("Making the menu")) << run.transcript();
+    const MenuLayout layout = LayOutMenu({{"first", "wide silent", "last"}, TvStandard::Pal, DvdAspect::Standard4x3});
+    EXPECT_EQ(MenuNavigationFailures(path("DVD"), layout, {1, 2, 3}).join('\n'), "");
+    EXPECT_EQ(PlayedTitles(path("DVD")).size(), 3);
+
+    // --no-menu: the titles play one after the other, and the plan says so.
+    TamselRun plain(QStringList{"disc", "--yes", "--no-menu", "--video-bitrate", "1500", "--one-pass", "--dvd", path("plain")}
+                        + sources,
+                    configHome());
+    ASSERT_EQ(plain.exitCode(), 0) << plain.transcript();
+    EXPECT_TRUE(plain.error().contains("Menu: none; the titles play one after the other")) << plain.transcript();
+    EXPECT_FALSE(QFileInfo::exists(path("plain/VIDEO_TS/VIDEO_TS.VOB")));
 }
 
 TEST_F(DiscCommandRun, AnInterruptedDiscGoesOnWhereItStoppedAndAChangedSourceIsEncodedAgain)
