@@ -31,3 +31,4 @@ tamsel_menu_test(menu/MenuVideoToolsTest tools)
 tamsel_menu_test(menu/MenuNavigationTest tools)
 # The disc's whole road with its menu, walked as a player.
 tamsel_menu_test(menu/DiscMenuRunTest tools)
+tamsel_menu_test(menu/DiscSubtitlesRunTest tools)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 // A DVD folder or image as a player reads it: lsdvd (on libdvdread) lists its titles with their
@@ -24,6 +25,7 @@ struct LsdvdTitle {
     int width = 0;
     int height = 0;
     QList<LsdvdAudio> audio;
+    QStringList subpictureLanguages; // each subpicture stream's "langcode", in stream order
 };
 
 struct LsdvdReport {
@@ -36,7 +38,8 @@ inline LsdvdReport ReadDiscAsPlayer(const QString& dvdFolderOrImage)
 {
     LsdvdReport report;
     QProcess lsdvd;
-    lsdvd.start(QStringLiteral("lsdvd"), {QStringLiteral("-a"), QStringLiteral("-v"), QStringLiteral("-Ox"),
+    lsdvd.start(QStringLiteral("lsdvd"), {QStringLiteral("-a"), QStringLiteral("-v"), QStringLiteral("-s"),
+                                          QStringLiteral("-Ox"),
                                           dvdFolderOrImage});
     if (!lsdvd.waitForFinished(60000))
         return report;
@@ -48,11 +51,14 @@ inline LsdvdReport ReadDiscAsPlayer(const QString& dvdFolderOrImage)
     QXmlStreamReader xml(report.output.mid(start));
     LsdvdTitle* title = nullptr;
     LsdvdAudio* audio = nullptr;
+    bool inSubpicture = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("audio"))
                 audio = nullptr;
+            else if (xml.name() == QLatin1String("subp"))
+                inSubpicture = false;
             else if (xml.name() == QLatin1String("track"))
                 title = nullptr;
             continue;
@@ -70,10 +76,18 @@ inline LsdvdReport ReadDiscAsPlayer(const QString& dvdFolderOrImage)
             audio = &title->audio.last();
             continue;
         }
+        if (title && name == QLatin1String("subp")) {
+            title->subpictureLanguages.append(QString());
+            inSubpicture = true;
+            continue;
+        }
         if (!title || xml.tokenType() != QXmlStreamReader::StartElement)
             continue;
         const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        if (audio) {
+        if (inSubpicture) {
+            if (name == QLatin1String("langcode"))
+                title->subpictureLanguages.last() = text;
+        } else if (audio) {
             if (name == QLatin1String("format"))
                 audio->format = text;
             else if (name == QLatin1String("channels"))
