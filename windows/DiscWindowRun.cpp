@@ -7,6 +7,7 @@
 #include "windows/DiscTitleView.h"
 #include "windows/Dialogs.h"
 #include "menu/DrawnDiscMenus.h"
+#include "menu/DrawnSubtitles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -90,6 +91,7 @@ void DiscWindow::makeDisc()
     options.makeIso = makeIsoCheck_->isChecked() || burn;
     options.programFolder = services_.programFolder;
     options.menuMaker = std::make_shared<DrawnDiscMenus>();
+    options.subtitleDrawer = std::make_shared<DrawnSubtitles>();
     options.threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
 
     model_->clearProgress();
