@@ -53,6 +53,12 @@ TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, i
     const ResolvedTracks tracks = TitleTracksOf(title);
     e.audioTracks = TitleAudioInSet(set ? *set : TracksOfTitleAlone(tracks), tracks, settings);
     e.subtitles = SubtitleRecordKeys(TitleTextSubtitles(title, set));
+    e.burnFilter = BurnedSubtitlesFilter(title);
+    if (!e.burnFilter.isEmpty()) {
+        // A file burned in that changed makes the title anew, as one muxed does.
+        const ResolvedTracks resolved = TitleTracksOf(title);
+        e.subtitles << QStringLiteral("burned ") + SubtitleRecordKeys({TitleSubtitle{*resolved.burned, 0}}).join(QString());
+    }
     const EncodedAudio& first = e.audioTracks.constFirst();
     e.audioChannels = first.channels;
     e.silent = first.silent;
@@ -102,7 +108,11 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
     const int maxVideoKbps =
         tracks.size() > 1 ? std::min(kDvdMaxBitrateKbps, kDvdMuxRateKbps - kMuxOverheadKbps - audioKbps)
                           : kDvdMaxBitrateKbps;
-    args << "-vf" << FfmpegVideoFilter(e.scale, frame) << "-r" << frame.rate << "-pix_fmt" << "yuv420p"
+    // Burned subtitles are drawn on the DVD's frame, where they stand as the other subtitles do.
+    args << "-vf"
+         << (e.burnFilter.isEmpty() ? FfmpegVideoFilter(e.scale, frame)
+                                    : FfmpegVideoFilter(e.scale, frame) + QLatin1Char(',') + e.burnFilter)
+         << "-r" << frame.rate << "-pix_fmt" << "yuv420p"
          << "-c:v" << "mpeg2video" << "-g" << QString::number(frame.gopLength) << "-b:v" << kbit(e.videoKbps)
          << "-maxrate" << kbit(maxVideoKbps) << "-bufsize" << "1835k";
     if (e.quality == Quality::VeryHigh)

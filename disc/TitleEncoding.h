@@ -28,6 +28,8 @@ struct TitleEncoding {
     // The text subtitle streams muxed in after the encode (SubtitleRecordKeys): kept so that a
     // title of other subtitles is made anew.
     QStringList subtitles;
+    // ffmpeg's filter that burns subtitles into the picture (BurnedSubtitlesFilter); empty: none.
+    QString burnFilter;
     Quality quality = Quality::VeryHigh;
     bool twoPass = true;
 

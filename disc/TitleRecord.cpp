@@ -101,7 +101,8 @@ QByteArray TitleRecordJson(const TitleRecord& r)
                                {"quality", qualityName(e.quality)},
                                {"passes", e.twoPass ? 2 : 1},
                                {"audioTracks", audioTracks},
-                               {"subtitles", QJsonArray::fromStringList(e.subtitles)}};
+                               {"subtitles", QJsonArray::fromStringList(e.subtitles)},
+                               {"burnFilter", e.burnFilter}};
     const QJsonObject mpeg{{"bytes", r.mpegBytes}, {"playTimeMs", r.mpegPlayTimeMs}};
     const QJsonObject record{{"format", r.format},
                              {"source", source},
@@ -164,6 +165,7 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
     // title that wants none.
     for (const QJsonValue& value : encoding.value("subtitles").toArray())
         e.subtitles << value.toString();
+    e.burnFilter = encoding.value("burnFilter").toString();
     const std::optional<Quality> quality = qualityNamed(encoding.value("quality").toString());
     if (!quality)
         return std::nullopt;

@@ -177,7 +177,7 @@ QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>
             const ResolvedTracks tracks = TitleTracksOf(titles[title]);
             notes << tracks.notes;
             notes << SilentTrackNotes(set.tracks, tracks, title + 1, titles[title].name);
-            // Text subtitles are drawn and muxed by the run; bitmap ones and burning are not yet:
+            // Text subtitles are drawn and muxed or burned in by the run; bitmap ones are not yet:
             // say so rather than leave the user to find a disc without them.
             qsizetype bitmaps = 0;
             for (const SubtitleTrack& track : tracks.subtitles)
@@ -188,9 +188,9 @@ QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>
                              .arg(title + 1)
                              .arg(titles[title].name)
                              .arg(bitmaps);
-            if (tracks.burned)
-                notes << QStringLiteral("Title %1 \"%2\": the subtitles to burn into the picture are not burned in by "
-                                        "this version of Tamsel.")
+            if (tracks.burned && IsBitmapSubtitle(tracks.burned->kind))
+                notes << QStringLiteral("Title %1 \"%2\": bitmap subtitles are not burned into the picture by this "
+                                        "version of Tamsel; it is made without them.")
                              .arg(title + 1)
                              .arg(titles[title].name);
         }

@@ -2,6 +2,9 @@
 
 #include "disc/TitleRecord.h"
 
+#include "tracks/SubtitleDecoding.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 QList<TitleSubtitle> TitleTextSubtitles(const DiscTitle& title, const TitleSetTracks* set)
@@ -41,6 +44,71 @@ QStringList SubtitleRecordKeys(const QList<TitleSubtitle>& subtitles)
         keys << QStringLiteral("%1: %2 [%3]").arg(subtitle.setStream).arg(what, track.dvdLanguage);
     }
     return keys;
+}
+
+namespace {
+
+// An option's value as ffmpeg's option parser reads it: quoted, a quote inside closed, escaped
+// and opened again.
+QString quotedOptionValue(const QString& value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// A filter's arguments as the filter graph's parser reads them before the filter does.
+QString graphEscaped(const QString& arguments)
+{
+    QString escaped;
+    for (const QChar c : arguments) {
+        if (QStringLiteral("\\'[],;").contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+// iconv's name of an encoding DecodeSubtitleBytes tells; empty for those libass reads itself.
+QString iconvName(const QString& encoding)
+{
+    if (encoding == QLatin1String("Windows-1252"))
+        return QStringLiteral("CP1252");
+    if (encoding == QLatin1String("Latin-1"))
+        return QStringLiteral("ISO-8859-1");
+    return QString();
+}
+
+} // namespace
+
+QString SubtitlesFilter(const QString& file, std::optional<int> subtitleStream, const QString& charset)
+{
+    QString arguments = QStringLiteral("filename=") + quotedOptionValue(file);
+    if (subtitleStream)
+        arguments += QStringLiteral(":si=%1").arg(*subtitleStream);
+    if (!charset.isEmpty())
+        arguments += QStringLiteral(":charenc=") + quotedOptionValue(charset);
+    return QStringLiteral("subtitles=") + graphEscaped(arguments);
+}
+
+QString BurnedSubtitlesFilter(const DiscTitle& title)
+{
+    const ResolvedTracks tracks = TitleTracksOf(title);
+    if (!tracks.burned || !IsTextSubtitle(tracks.burned->kind))
+        return QString();
+    const SubtitleTrack& burned = *tracks.burned;
+    if (burned.streamIndex >= 0) {
+        // The filter numbers the source's subtitle streams among themselves.
+        int number = 0;
+        if (title.facts.tracks) {
+            for (const SubtitleTrack& track : title.facts.tracks->subtitles)
+                number += track.streamIndex >= 0 && track.streamIndex < burned.streamIndex ? 1 : 0;
+        }
+        return SubtitlesFilter(title.source, number);
+    }
+    QFile file(burned.file);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
+    return SubtitlesFilter(burned.file, std::nullopt, iconvName(DecodeSubtitleBytes(bytes).encoding));
 }
 
 QString SubtitleDisplayName(const QString& source, const SubtitleTrack& track)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The text subtitles a title's MPEG is given once its picture and sound are encoded: each
 // stream is taken out of the source (or read from its file), drawn into subpictures and muxed
@@ -33,6 +34,19 @@ int ShownSubpictureStream(const DiscTitle& title, const TitleSetTracks* set);
 // What the title's record keeps of its subtitles, so that another choice, another language or
 // a subtitle file that changed makes the title anew.
 QStringList SubtitleRecordKeys(const QList<TitleSubtitle>& subtitles);
+
+// ffmpeg's subtitles filter (libass) drawing text subtitles into the picture: the file, or the
+// source's subtitle stream number subtitleStream among its subtitle streams ("si"), read in the
+// character set charset (iconv's name; empty: UTF-8 or a byte order mark). Every value is
+// quoted for the filter's options and escaped again for the filter graph, so no path can add a
+// filter or an option.
+QString SubtitlesFilter(const QString& file, std::optional<int> subtitleStream = std::nullopt,
+                        const QString& charset = QString());
+
+// The filter that burns the title's chosen subtitles into its picture; empty when it has none
+// to burn or they are bitmaps, which the filter cannot draw (the plan says so). A stream of the
+// source is read from the source on its own clock; a file in the character set it is written in.
+QString BurnedSubtitlesFilter(const DiscTitle& title);
 
 // The stream as messages name it: "film.mkv, subtitle stream 3" or "film.de.srt".
 QString SubtitleDisplayName(const QString& source, const SubtitleTrack& track);

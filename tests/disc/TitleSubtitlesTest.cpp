@@ -131,4 +131,53 @@ TEST(TitleSubtitles, TheTitleSetLabelsItsSubpicturesAndAMarkedStreamIsSwitchedOn
     EXPECT_EQ(xml.count("<pre>subtitle = 65;</pre>"), 1) << xml.toStdString();
 }
 
+TEST(TitleSubtitles, TheBurnFilterQuotesEveryValueForTheOptionAndTheGraph)
+{
+    struct Case {
+        QString file;
+        std::optional<int> stream;
+        QString charset;
+        QString filter;
+    };
+    const QList<Case> cases{
+        {"/v/film.srt", std::nullopt, "", R"(subtitles=filename=\'/v/film.srt\')"},
+        {"/v/film.mkv", 2, "", R"(subtitles=filename=\'/v/film.mkv\':si=2)"},
+        {"/v/a.srt", std::nullopt, "CP1252", R"(subtitles=filename=\'/v/a.srt\':charenc=\'CP1252\')"},
+        // A quote ends the quoted value, is escaped, and the value goes on; the graph's own
+        // characters and the backslash are escaped once more.
+        {"/v/it's: [a], b; c\\d.srt", std::nullopt, "",
+         R"(subtitles=filename=\'/v/it\'\\\'\'s: \[a\]\, b\; c\\d.srt\')"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SubtitlesFilter(c.file, c.stream, c.charset), c.filter) << c.file.toStdString();
+}
+
+TEST(TitleSubtitles, BurnedTextGoesIntoTheVideoFilterAndTheRecordBitmapsAreNamedInThePlan)
+{
+    DiscProject project;
+    project.settings.fixedVideoKbps = 4000;
+    DiscTitle text = titleWith("text", {subtitle(4, SubtitleKind::DvdBitmap, "fr"), subtitle(6, SubtitleKind::Ass, "en")});
+    text.tracks = DefaultTrackChoice(text.source, text.facts.tracks, 2);
+    text.tracks.subtitles.clear();
+    text.tracks.burned = TrackPick{6, {}, "en"};
+    DiscTitle bitmap = titleWith("bitmap", {subtitle(4, SubtitleKind::DvdBitmap, "fr")});
+    bitmap.tracks = DefaultTrackChoice(bitmap.source, bitmap.facts.tracks, 2);
+    bitmap.tracks.subtitles.clear();
+    bitmap.tracks.burned = TrackPick{4, {}, "fr"};
+    project.titles << text << bitmap;
+
+    const TitleEncoding encoding = EncodingOf(text, project.settings, 4000);
+    // The ASS stream is the source's second subtitle stream.
+    EXPECT_EQ(encoding.burnFilter, SubtitlesFilter(text.source, 1));
+    const QStringList args = TitlePassArguments(encoding, EncodePass::Only, 2, QString(), "/work/t.mpg");
+    EXPECT_TRUE(args.value(args.indexOf("-vf") + 1).endsWith("," + encoding.burnFilter));
+    EXPECT_EQ(encoding.subtitles.size(), 1);
+    EXPECT_TRUE(EncodingOf(bitmap, project.settings, 4000).burnFilter.isEmpty());
+
+    const QString notes = PlanDisc(project).notes.join('\n');
+    EXPECT_TRUE(notes.contains("Title 2 \"bitmap\": bitmap subtitles are not burned into the picture"))
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains("Title 1 \"text\": bitmap")) << notes.toStdString();
+}
+
 } // namespace

@@ -161,4 +161,54 @@ TEST(DiscSubtitlesRun, ASubtitleFileThatCannotBeReadStopsTheRunNamingIt)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("DVD/VIDEO_TS"))));
 }
 
+// The near-white pixels of the frame at that time in the lower quarter, where subtitles stand.
+int whitePixelsAt(const QString& vob, double seconds, const QString& png)
+{
+    QString output;
+    EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-ss", QString::number(seconds), "-i", vob,
+                                                    "-frames:v", "1", png},
+                         &output),
+              0)
+        << output.toStdString();
+    const QImage frame = QImage(png).convertToFormat(QImage::Format_RGB32);
+    int white = 0;
+    for (int y = frame.height() * 3 / 4; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb pixel = frame.pixel(x, y);
+            white += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200 ? 1 : 0;
+        }
+    }
+    return white;
+}
+
+TEST(DiscSubtitlesRun, AFileOfAnyNameIsBurnedIntoThePictureWhileItsCueRuns)
+{
+    QTemporaryDir folder;
+    // A plain blue picture: only burned letters are white.
+    const QString film = folder.filePath(QStringLiteral("blue.mkv"));
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                                    "color=c=0x203080:size=320x240:rate=25:duration=3", "-c:v",
+                                                    "libx264", "-preset", "ultrafast", film}),
+              0);
+    // Every character ffmpeg's filter syntax gives a meaning to, in the file's folder.
+    const QString odd = folder.filePath(QStringLiteral("it's: [a], b; c"));
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QString srt = odd + QStringLiteral("/words.srt");
+    ASSERT_TRUE(WriteBytes(srt, QByteArray("1\r\n00:00:00,700 --> 00:00:01,900\r\n") + kGermanCueText.toLatin1() + "\r\n"));
+    DiscTitle title = ProbedTitle(film);
+    title.tracks = DefaultTrackChoice(title.source, title.facts.tracks, title.facts.audioChannels);
+    title.tracks.burned = SubtitleFilePick(srt, QStringLiteral("de"));
+
+    const DiscRunOptions options = subtitleRun(folder);
+    const DiscRunReport report = RunDisc(quickDisc(title), options);
+    ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString();
+    const QString vob = options.target + QStringLiteral("/VIDEO_TS/VTS_01_1.VOB");
+    EXPECT_GT(whitePixelsAt(vob, 1.3, folder.filePath(QStringLiteral("during.png"))), 300);
+    EXPECT_LT(whitePixelsAt(vob, 2.5, folder.filePath(QStringLiteral("after.png"))), 30);
+    // Burned, not offered: the disc has no subpicture stream.
+    const LsdvdReport disc = ReadDiscAsPlayer(options.target);
+    ASSERT_TRUE(disc.read) << disc.output.toStdString();
+    EXPECT_TRUE(disc.titles[0].subpictureLanguages.isEmpty()) << disc.output.toStdString();
+}
+
 } // namespace
