@@ -13,6 +13,7 @@
 #include "menu/SubtitlePicture.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -74,6 +75,20 @@ QList<UnmuxedCue> unmuxed(const QString& vob, int stream, const QString& folder)
     return cues;
 }
 
+// The disc's commands as dvdunauthor writes them back (into the folder it runs in).
+QString authoredCommands(const QString& dvd, const QString& folder)
+{
+    QDir().mkpath(folder);
+    QProcess unauthor;
+    unauthor.setWorkingDirectory(folder);
+    unauthor.start(QStringLiteral("dvdunauthor"), {dvd});
+    EXPECT_TRUE(unauthor.waitForFinished(60000));
+    QString text;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}))
+        text += QString::fromUtf8(ReadFile(QDir(folder).filePath(name)));
+    return text;
+}
+
 QList<QPoint> shownPixels(const QImage& image)
 {
     QList<QPoint> points;
@@ -92,15 +107,18 @@ TEST(DiscSubtitlesRun, EmbeddedStreamsAndTheFileBesideBecomeSubpictureStreamsWit
     QTemporaryDir folder;
     const QString film = MakeTrackedFilm(folder.path());
     ASSERT_FALSE(film.isEmpty());
-    const DiscTitle title = ProbedTitle(film);
+    DiscTitle title = ProbedTitle(film);
     ASSERT_TRUE(title.facts.tracks);
     ASSERT_EQ(title.facts.tracks->subtitles.size(), 3);
+    // Every track, the German subtitles marked to show from the start.
+    title.tracks = DefaultTrackChoice(title.source, title.facts.tracks, title.facts.audioChannels);
+    title.tracks.shownSubtitle = 2;
 
     const DiscRunOptions options = subtitleRun(folder);
     const DiscRunReport report = RunDisc(quickDisc(title), options);
     ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString() << "\n"
                                          << report.toolLines.join('\n').toStdString();
-    // The German file is read as what it is.
+    // No chosen stream is left off the disc.
     EXPECT_FALSE(report.notes.join('\n').contains("not put on the disc")) << report.notes.join('\n').toStdString();
     // The work's files are gone with the work folder.
     EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(options.target)));
@@ -129,6 +147,10 @@ TEST(DiscSubtitlesRun, EmbeddedStreamsAndTheFileBesideBecomeSubpictureStreamsWit
         if (stream == 2)
             german = cues;
     }
+    // The title switches the German stream on as it starts; the others stay selectable.
+    EXPECT_TRUE(authoredCommands(options.target, folder.filePath(QStringLiteral("unauthored")))
+                    .contains(QStringLiteral("subtitle = 0x42;")));
+
     // The accented letters of the Windows-1252 file are drawn as the same words typed in UTF-8.
     ASSERT_EQ(german.size(), 1);
     const SubtitlePicture typed = DrawSubtitleCue({kGermanCueText}, TvStandard::Pal, DvdAspect::Standard4x3);
