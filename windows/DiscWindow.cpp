@@ -1,6 +1,7 @@
 #include "windows/DiscWindow.h"
 
 #include "windows/DiscFillBar.h"
+#include "windows/DiscMenuPanel.h"
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
 #include "windows/Dialogs.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -204,7 +206,6 @@ void DiscWindow::buildControls()
     // The disc's settings.
     auto* discGroup = new QGroupBox(QStringLiteral("Disc"));
     discGroup->setObjectName(QStringLiteral("discGroup"));
-    settingsPanel_ = discGroup;
     auto* form = new QFormLayout(discGroup);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
 
@@ -299,7 +300,23 @@ void DiscWindow::buildControls()
     contentSplitter_ = new QSplitter(Qt::Horizontal);
     contentSplitter_->setObjectName(QStringLiteral("contentSplitter"));
     contentSplitter_->addWidget(titleList_);
-    contentSplitter_->addWidget(discGroup);
+    // The menu below the disc's settings, with its preview.
+    menuPanel_ = new DiscMenuPanel(services_.dialogs, services_.programFolder);
+    settingsPanel_ = new QWidget;
+    settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
+    auto* settingsLayout = new QVBoxLayout(settingsPanel_);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->addWidget(discGroup);
+    settingsLayout->addWidget(menuPanel_, 1);
+    // Scrolled rather than making the window taller than a small screen.
+    auto* settingsScroll = new QScrollArea;
+    settingsScroll->setObjectName(QStringLiteral("settingsScroll"));
+    settingsScroll->setWidget(settingsPanel_);
+    settingsScroll->setWidgetResizable(true);
+    settingsScroll->setFrameShape(QFrame::NoFrame);
+    settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsScroll->setMinimumWidth(settingsPanel_->minimumSizeHint().width());
+    contentSplitter_->addWidget(settingsScroll);
     contentSplitter_->setStretchFactor(0, 3);
     contentSplitter_->setStretchFactor(1, 2);
     contentSplitter_->setChildrenCollapsible(false);
@@ -420,6 +437,7 @@ void DiscWindow::connectHandlers()
     connect(bitrateSpin_, &QSpinBox::valueChanged, this, edited);
     connect(twoPassCheck_, &QCheckBox::toggled, this, edited);
     connect(qualityCombo_, &QComboBox::currentIndexChanged, this, edited);
+    connect(menuPanel_, &DiscMenuPanel::edited, this, edited);
     // Burning needs the image.
     connect(burnCheck_, &QCheckBox::toggled, this, [this](bool burn) {
         if (burn)
@@ -468,6 +486,7 @@ DiscSettings DiscWindow::settingsFromControls() const
         settings.fixedVideoKbps = bitrateSpin_->value();
     settings.twoPass = settings.fillsDisc() || twoPassCheck_->isChecked();
     settings.quality = qualityCombo_->currentIndex() == 1 ? Quality::Good : Quality::VeryHigh;
+    settings.menu = menuPanel_->settings();
     return settings;
 }
 
@@ -489,6 +508,7 @@ void DiscWindow::showSettings(const DiscSettings& settings)
         bitrateSpin_->setValue(*settings.fixedVideoKbps);
     twoPassCheck_->setChecked(settings.usesTwoPasses());
     qualityCombo_->setCurrentIndex(settings.quality == Quality::Good ? 1 : 0);
+    menuPanel_->showSettings(settings.menu);
     showing_ = false;
     onBitrateModeChosen();
 }
@@ -538,6 +558,7 @@ void DiscWindow::refreshPlan()
 {
     const DiscProject current = project();
     plan_ = PlanDisc(current);
+    menuPanel_->showDisc(current, plan_);
     const qint64 capacity = current.settings.capacityBytes;
     if (current.titles.isEmpty()) {
         fillBar_->showEmpty(capacity);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DiscFillBar;
+class DiscMenuPanel;
 class DiscTitleModel;
 class DiscTitleView;
 class QAction;
@@ -45,6 +46,7 @@ public:
     bool hasUnsavedChanges() const { return isWindowModified(); }
     bool isRunning() const { return run_ != nullptr; }
     DiscTitleModel& titleModel() { return *model_; }
+    DiscMenuPanel& menuPanel() { return *menuPanel_; }
 
     // What the program was started with (`tamsel --disc FILE...`) or dropped on the window: a
     // project file is opened, videos become titles before row (-1: at the end).
@@ -140,6 +142,7 @@ private:
     QPushButton* targetBrowseButton_ = nullptr;
     QCheckBox* makeIsoCheck_ = nullptr;
     QCheckBox* burnCheck_ = nullptr;
+    DiscMenuPanel* menuPanel_ = nullptr;
     DiscFillBar* fillBar_ = nullptr;
     QLabel* planLabel_ = nullptr;
     QLabel* warningsLabel_ = nullptr;

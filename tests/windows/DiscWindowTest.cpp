@@ -297,7 +297,7 @@ TEST_F(DiscWindowTest, ABrokenProjectIsRefusedWithABoxThatNamesIt)
     const QStringList before = names();
     const QByteArray good = DiscProjectJson(window->project());
     QByteArray newer = good;
-    newer.replace("\"format\": 1", "\"format\": 99");
+    newer.replace("\"format\": " + QByteArray::number(kDiscProjectFormat), "\"format\": 99");
     ASSERT_NE(newer, good);
     QByteArray gone = good;
     gone.replace(path("beta.mkv").toUtf8(), path("gone.mkv").toUtf8());
