@@ -45,6 +45,14 @@ void DiscTitleModel::setTitles(const QList<DiscTitle>& titles)
     emit titlesChanged();
 }
 
+void DiscTitleModel::setTitleTracks(int row, const TitleTrackChoice& choice)
+{
+    if (row < 0 || row >= titles_.size() || titles_[row].tracks == choice)
+        return;
+    titles_[row].tracks = choice;
+    emit titlesChanged();
+}
+
 void DiscTitleModel::insertTitles(int row, const QList<DiscTitle>& titles)
 {
     if (titles.isEmpty())

@@ -33,6 +33,9 @@ public:
     // returns where the first of them landed.
     int moveRowsBefore(QList<int> rows, int before);
 
+    // The sound tracks and subtitles the title's list chose for it.
+    void setTitleTracks(int row, const TitleTrackChoice& choice);
+
     // Each title's share of the image, from the plan; empty when there is no plan.
     void setShares(const QList<qint64>& titleBytes, qint64 capacityBytes);
     // -1: not being made; 0 to 100: its encode; reused titles show as done with a note.

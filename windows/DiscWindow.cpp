@@ -4,6 +4,7 @@
 #include "windows/DiscMenuPanel.h"
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
+#include "windows/DiscTrackList.h"
 #include "windows/Dialogs.h"
 
 #include <QAction>
@@ -307,6 +308,14 @@ void DiscWindow::buildControls()
     auto* settingsLayout = new QVBoxLayout(settingsPanel_);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
     settingsLayout->addWidget(discGroup);
+    // The selected title's sound tracks and subtitles.
+    auto* tracksGroup = new QGroupBox(QStringLiteral("Tracks of the selected title"));
+    tracksGroup->setObjectName(QStringLiteral("tracksGroup"));
+    trackList_ = new DiscTrackList;
+    trackList_->setObjectName(QStringLiteral("trackList"));
+    auto* tracksLayout = new QVBoxLayout(tracksGroup);
+    tracksLayout->addWidget(trackList_);
+    settingsLayout->addWidget(tracksGroup);
     settingsLayout->addWidget(menuPanel_, 1);
     // Scrolled rather than making the window taller than a small screen.
     auto* settingsScroll = new QScrollArea;
@@ -427,6 +436,14 @@ void DiscWindow::connectHandlers()
     connect(model_, &DiscTitleModel::filesDropped, this,
             [this](const QStringList& files, int before) { guarded([&] { takeFiles(files, before); }); });
     connect(titleList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateTitleActions(); });
+    connect(titleList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showTitleTracks(); });
+    connect(trackList_, &DiscTrackList::choiceEdited, this, [this](const TitleTrackChoice& choice) {
+        const QList<int> rows = titleList_->selectedRowNumbers();
+        if (rows.size() == 1)
+            model_->setTitleTracks(rows.first(), choice);
+    });
+    connect(trackList_, &DiscTrackList::applyToAllRequested, this,
+            [this](const TitleTrackChoice& choice) { guarded([&] { applyTracksToAll(choice); }); });
 
     const auto edited = [this] { onProjectEdited(); };
     connect(discNameEdit_, &QLineEdit::textEdited, this, edited);

@@ -14,6 +14,7 @@ class DiscFillBar;
 class DiscMenuPanel;
 class DiscTitleModel;
 class DiscTitleView;
+class DiscTrackList;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -107,6 +108,9 @@ private:
     void setRunning(bool running);
     void onRunFinished(const DiscRun::Result& result);
     void addLogLine(const QString& line);
+    // The track list shows the one selected title's tracks; Apply to all carries its choice.
+    void showTitleTracks();
+    void applyTracksToAll(const TitleTrackChoice& choice);
 
     PlatformServices services_;
     DiscTitleModel* model_ = nullptr;
@@ -143,6 +147,7 @@ private:
     QCheckBox* makeIsoCheck_ = nullptr;
     QCheckBox* burnCheck_ = nullptr;
     DiscMenuPanel* menuPanel_ = nullptr;
+    DiscTrackList* trackList_ = nullptr;
     DiscFillBar* fillBar_ = nullptr;
     QLabel* planLabel_ = nullptr;
     QLabel* warningsLabel_ = nullptr;

@@ -1,0 +1,81 @@
+// The disc window's track list follows the selected title: what is ticked and typed there is the
+// title's choice in the project, and Apply to all titles gives every title the same languages.
+
+#include "DiscWindowHarness.h"
+
+#include "windows/DiscTitleView.h"
+#include "windows/DiscTrackList.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+AudioTrack audio(int index, const QString& dvdLanguage)
+{
+    AudioTrack track;
+    track.streamIndex = index;
+    track.codec = QStringLiteral("aac");
+    track.channels = 2;
+    track.dvdLanguage = dvdLanguage;
+    return track;
+}
+
+DiscTitle titleWith(const QString& name, const QList<AudioTrack>& sound)
+{
+    TitleFacts facts;
+    facts.playTimeMs = 60'000;
+    facts.ratio = 4.0 / 3.0;
+    facts.audioChannels = 2;
+    SourceTracks tracks;
+    tracks.audio = sound;
+    SubtitleTrack english;
+    english.streamIndex = 9;
+    english.kind = SubtitleKind::Srt;
+    english.dvdLanguage = QStringLiteral("en");
+    tracks.subtitles = {english};
+    facts.tracks = tracks;
+    return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
+}
+
+struct DiscWindowTracks : DiscWindowTestBase {};
+
+TEST_F(DiscWindowTracks, TheSelectedTitlesTracksAreItsChoiceAndApplyToAllCarriesThem)
+{
+    DiscTitleModel& model = window->titleModel();
+    model.setTitles({titleWith("first", {audio(1, "en"), audio(2, "de")}),
+                     titleWith("second", {audio(1, "de"), audio(3, "en"), audio(4, "fr")})});
+    auto* list = find<DiscTrackList>("trackList");
+    auto* table = find<QTableWidget>("trackTable");
+    ASSERT_TRUE(list && table);
+    EXPECT_FALSE(list->isEnabled());
+
+    find<DiscTitleView>("titleList")->selectRows({1});
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->item(0, 2)->text(), "de");
+    find<DiscTitleView>("titleList")->selectRows({0});
+    ASSERT_EQ(table->rowCount(), 3);
+
+    // Leaving out the English sound and naming the German track's language anew.
+    table->item(0, 0)->setCheckState(Qt::Unchecked);
+    table->item(1, 2)->setText("German");
+    const TitleTrackChoice first = model.titles()[0].tracks;
+    ASSERT_TRUE(first.chosen);
+    ASSERT_EQ(first.audio.size(), 1);
+    EXPECT_EQ(first.audio[0].streamIndex, 2);
+    EXPECT_EQ(first.audio[0].dvdLanguage, "de");
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(model.titles()[1].tracks.chosen);
+
+    find<QPushButton>("applyTracksToAllButton")->click();
+    const TitleTrackChoice second = model.titles()[1].tracks;
+    ASSERT_TRUE(second.chosen);
+    ASSERT_EQ(second.audio.size(), 1);
+    EXPECT_EQ(second.audio[0].streamIndex, 1); // its German track
+    ASSERT_EQ(second.subtitles.size(), 1);
+    EXPECT_EQ(second.subtitles[0].streamIndex, 9);
+    EXPECT_EQ(model.titles()[0].tracks, first);
+}
+
+} // namespace
