@@ -526,11 +526,12 @@ void DiscRun::putSubtitles(int index)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
-    if (t.subtitles.isEmpty()) {
+    const DiscTitle& title = s.project.titles[index];
+    const QList<int> fillers = FillerSubpictureStreams(title, TitleSetTracksOf(s.plan, index));
+    if (t.subtitles.isEmpty() && fillers.isEmpty()) {
         finishTitle(index, QFileInfo(t.files.partial).size());
         return;
     }
-    const DiscTitle& title = s.project.titles[index];
     TitleSubtitleJob job;
     job.title = titleName(index);
     job.source = t.encoding.source;
@@ -541,6 +542,7 @@ void DiscRun::putSubtitles(int index)
     job.standard = t.encoding.tvStandard;
     job.aspect = t.encoding.aspect;
     job.subtitles = t.subtitles;
+    job.fillerStreams = fillers;
     t.subtitleWork = new TitleSubtitleWork(std::move(job), s.options.subtitleDrawer, this);
     TitleSubtitleWork* work = t.subtitleWork;
     connect(work, &TitleSubtitleWork::note, this, &DiscRun::note);

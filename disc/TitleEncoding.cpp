@@ -53,6 +53,8 @@ TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, i
     const ResolvedTracks tracks = TitleTracksOf(title);
     e.audioTracks = TitleAudioInSet(set ? *set : TracksOfTitleAlone(tracks), tracks, settings);
     e.subtitles = SubtitleRecordKeys(TitleTextSubtitles(title, set));
+    for (const int stream : FillerSubpictureStreams(title, set))
+        e.subtitles << QStringLiteral("%1: empty").arg(stream);
     e.burnFilter = BurnedSubtitlesFilter(title);
     if (!e.burnFilter.isEmpty()) {
         // A file burned in that changed makes the title anew, as one muxed does.

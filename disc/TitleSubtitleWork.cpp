@@ -83,6 +83,10 @@ void TitleSubtitleWork::nextStream()
     if (!running_)
         return;
     ++stream_;
+    if (stream_ >= job_.subtitles.size() && stream_ < job_.subtitles.size() + job_.fillerStreams.size()) {
+        muxFiller(job_.fillerStreams[stream_ - job_.subtitles.size()]);
+        return;
+    }
     if (stream_ >= job_.subtitles.size()) {
         // Every stream is in: the MPEG with them takes the place of the one without.
         if (current_ != job_.mpeg) {
@@ -131,8 +135,9 @@ void TitleSubtitleWork::onStepEnded(quint32 exitCode, const QString& notStarted)
 {
     if (!running_)
         return;
-    const SubtitleTrack& track = job_.subtitles[stream_].track;
-    const QString name = SubtitleDisplayName(job_.source, track);
+    const QString name = stream_ < job_.subtitles.size()
+                             ? SubtitleDisplayName(job_.source, job_.subtitles[stream_].track)
+                             : QStringLiteral("an empty subpicture stream");
     const bool extracting = extracting_;
     extracting_ = false;
     const QString tool = extracting ? QStringLiteral("ffmpeg") : QStringLiteral("spumux");
@@ -220,6 +225,36 @@ void TitleSubtitleWork::muxStream(const QString& textFile)
     previous_ = input;
     runStep(SpumuxSubtitleStep(ProgramToRun(job_.programFolder, QStringLiteral("spumux")), subtitle.setStream, xml,
                                input, output));
+    current_ = output;
+}
+
+void TitleSubtitleWork::muxFiller(int setStream)
+{
+    // A 2x2 picture, every pixel transparent, for a tenth of a second.
+    static const unsigned char kTransparentPng[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00,
+        0x00, 0x00, 0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x4f,
+        0x25, 0xc4, 0xd6, 0x00, 0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x40, 0x07,
+        0x00, 0x00, 0x12, 0x00, 0x01, 0x77, 0xf1, 0xfa, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44,
+        0xae, 0x42, 0x60, 0x82};
+    const QString image = QDir(job_.folder).filePath(QStringLiteral("empty.png"));
+    const QString xml = QDir(job_.folder).filePath(QStringLiteral("empty%1.xml").arg(setStream));
+    QSaveFile png(image);
+    QSaveFile description(xml);
+    const QByteArray pngBytes(reinterpret_cast<const char*>(kTransparentPng), sizeof kTransparentPng);
+    const QByteArray xmlBytes = SubtitleSpumuxXml({SubpictureCue{0, 100, image, 0, 0}}, job_.standard);
+    if (!png.open(QIODevice::WriteOnly) || png.write(pngBytes) != pngBytes.size() || !png.commit()
+        || !description.open(QIODevice::WriteOnly) || description.write(xmlBytes) != xmlBytes.size()
+        || !description.commit()) {
+        end(QStringLiteral("%1: cannot write the files of an empty subpicture stream into %2.")
+                .arg(job_.title, job_.folder));
+        return;
+    }
+    const QString output = QDir(job_.folder).filePath(QStringLiteral("with%1.mpg").arg(stream_));
+    previous_ = current_;
+    runStep(SpumuxSubtitleStep(ProgramToRun(job_.programFolder, QStringLiteral("spumux")), setStream, xml, current_,
+                               output));
     current_ = output;
 }
 

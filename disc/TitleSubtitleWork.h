@@ -24,6 +24,8 @@ struct TitleSubtitleJob {
     TvStandard standard = TvStandard::Pal;
     DvdAspect aspect = DvdAspect::Standard4x3;
     QList<TitleSubtitle> subtitles;
+    // The set's streams the title lacks: each gets one invisible picture (FillerSubpictureStreams).
+    QList<int> fillerStreams;
 };
 
 class TitleSubtitleWork : public QObject {
@@ -49,6 +51,7 @@ private:
     void runStep(const ToolStep& step);
     void onStepEnded(quint32 exitCode, const QString& notStarted);
     void muxStream(const QString& textFile);
+    void muxFiller(int setStream);
     void end(const QString& error);
 
     TitleSubtitleJob job_;

@@ -19,6 +19,22 @@ QList<TitleSubtitle> TitleTextSubtitles(const DiscTitle& title, const TitleSetTr
     return subtitles;
 }
 
+QList<int> FillerSubpictureStreams(const DiscTitle& title, const TitleSetTracks* set)
+{
+    const ResolvedTracks tracks = TitleTracksOf(title);
+    const TitleSetTracks alone = TracksOfTitleAlone(tracks);
+    const qsizetype streams = (set ? *set : alone).subtitles.size();
+    QList<int> drawn;
+    for (const TitleSubtitle& subtitle : TitleTextSubtitles(title, set))
+        drawn << subtitle.setStream;
+    QList<int> fillers;
+    for (int stream = 0; stream < streams; ++stream) {
+        if (!drawn.contains(stream))
+            fillers << stream;
+    }
+    return fillers;
+}
+
 int ShownSubpictureStream(const DiscTitle& title, const TitleSetTracks* set)
 {
     const ResolvedTracks tracks = TitleTracksOf(title);

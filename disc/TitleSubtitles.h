@@ -27,6 +27,12 @@ struct TitleSubtitle {
 // set of the title alone). Bitmap streams are not drawn, so they are not among them.
 QList<TitleSubtitle> TitleTextSubtitles(const DiscTitle& title, const TitleSetTracks* set);
 
+// The set's subpicture streams the title has no drawn subtitles for. dvdauthor numbers a title's
+// subpicture streams in the order it finds them in the MPEG, so a title holding only the set's
+// stream 2 would offer it as stream 0, under stream 0's language: the title gets a stream of one
+// invisible picture in each of these places instead.
+QList<int> FillerSubpictureStreams(const DiscTitle& title, const TitleSetTracks* set);
+
 // The title set's subpicture stream (from 0) the title shows from its start: the one the user
 // marked, when it is drawn; -1 when subtitles start off.
 int ShownSubpictureStream(const DiscTitle& title, const TitleSetTracks* set);

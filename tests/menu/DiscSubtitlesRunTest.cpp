@@ -233,4 +233,38 @@ TEST(DiscSubtitlesRun, AFileOfAnyNameIsBurnedIntoThePictureWhileItsCueRuns)
     EXPECT_TRUE(disc.titles[0].subpictureLanguages.isEmpty()) << disc.output.toStdString();
 }
 
+TEST(DiscSubtitlesRun, ATitleOfASetKeepsTheSetsSubpictureNumberingWhereItLacksStreams)
+{
+    QTemporaryDir folder;
+    const QString film = MakeTrackedFilm(folder.path(), 3.0);
+    ASSERT_FALSE(film.isEmpty());
+    // A second title with English sound and only German subtitles, in a file beside it.
+    const QString english = folder.filePath(QStringLiteral("english.mkv"));
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f",
+                          "lavfi", "-i", "sine=f=300:d=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                          "-ac", "2", "-metadata:s:a:0", "language=eng", english}),
+              0);
+    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral("english.de.srt")),
+                           "1\n00:00:00,600 --> 00:00:01,200\nNur Deutsch\n"));
+    DiscProject project = quickDisc(ProbedTitle(film));
+    project.titles << ProbedTitle(english);
+    const DiscRunOptions options = subtitleRun(folder);
+    const DiscRunReport report = RunDisc(project, options);
+    ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString();
+
+    const LsdvdReport disc = ReadDiscAsPlayer(options.target);
+    ASSERT_TRUE(disc.read) << disc.output.toStdString();
+    ASSERT_EQ(disc.titles.size(), 2);
+    EXPECT_EQ(disc.titles[0].titleSet, disc.titles[1].titleSet);
+    // The German subtitles are stream 3 in both titles, not the first stream under its label.
+    for (const LsdvdTitle& title : disc.titles)
+        EXPECT_EQ(title.subpictureLanguages, (QStringList{"en", "fr", "de"})) << disc.output.toStdString();
+    // Both titles are in one VOB file: the German stream holds the first title's cue, then the second's.
+    const QList<UnmuxedCue> german = unmuxed(options.target + QStringLiteral("/VIDEO_TS/VTS_01_1.VOB"), 2,
+                                             folder.filePath(QStringLiteral("german")));
+    ASSERT_EQ(german.size(), 2);
+    EXPECT_NEAR(german[1].endSeconds - german[1].startSeconds, 0.6, 0.1);
+}
+
 } // namespace
