@@ -98,19 +98,23 @@ std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, TvS
         const qint64 predicted = PredictedImageSize({seconds, videoKbps, audioKbps, tvStandard}).total();
         return predicted * 101 <= capacityBytes * 100;
     };
-    int low = 1;
-    int high = kDvdMaxBitrateKbps - std::max(0, audioKbps);
-    if (high < low || !fits(low))
+    const int most = kDvdMaxBitrateKbps - std::max(0, audioKbps);
+    if (most < 1 || !fits(1))
         return std::nullopt;
-    // The prediction grows with the bitrate: the largest that fits lies in [low, high].
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
+    return LargestFittingBitrate(1, most, fits);
+}
+
+int LargestFittingBitrate(int least, int most, const std::function<bool(int)>& fits)
+{
+    // The largest that fits lies in [least, most].
+    while (least < most) {
+        const int middle = least + (most - least + 1) / 2;
         if (fits(middle))
-            low = middle;
+            least = middle;
         else
-            high = middle - 1;
+            most = middle - 1;
     }
-    return low;
+    return least;
 }
 
 QString PredictedSizeLine(qint64 imageBytes)

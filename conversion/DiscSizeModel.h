@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // What the DVD image of one title weighs, known before anything is encoded: the encoders'
@@ -47,6 +48,10 @@ struct ImageSize {
 };
 
 ImageSize PredictedImageSize(const TitleRates& title);
+
+// The largest bitrate in [least, most] that fits, for a test that holds for every bitrate below
+// one it holds for (a prediction grows with the bitrate); least must fit.
+int LargestFittingBitrate(int least, int most, const std::function<bool(int)>& fits);
 
 // The largest whole video bitrate (kbit/s) whose predicted image, with 1 % on top, still fits
 // the capacity; at most 9800 less the audio bitrate, which is also the answer for a title

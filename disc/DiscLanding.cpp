@@ -85,17 +85,7 @@ int DiscLanding::rateForNext(int title) const
     const auto fits = [&](int kbps) { return predictedBytes(title, kbps) + waitingBytes(kbps, title) <= room; };
     if (!fits(1))
         return 1;
-    // The prediction grows with the bitrate: the largest that fits lies in [low, high].
-    int low = 1;
-    int high = mostKbps();
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (fits(middle))
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return low;
+    return LargestFittingBitrate(1, mostKbps(), fits);
 }
 
 qint64 DiscLanding::projectedImageBytes() const

@@ -184,17 +184,7 @@ DiscPlan PlanDisc(const DiscProject& project)
                                .arg(ClockText(milliseconds), CapacityText(s.capacityBytes), neededCapacity(project));
             return plan;
         }
-        // The prediction grows with the bitrate: the largest that fits lies in [low, high].
-        int low = kLeastDiscBitrateKbps;
-        int high = mostVideoKbps;
-        while (low < high) {
-            const int middle = low + (high - low + 1) / 2;
-            if (fits(middle))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        plan.videoKbps = low;
+        plan.videoKbps = LargestFittingBitrate(kLeastDiscBitrateKbps, mostVideoKbps, fits);
     } else {
         plan.videoKbps = std::min(*s.fixedVideoKbps, mostVideoKbps);
     }
