@@ -1,6 +1,5 @@
 #include "disc/DiscAuthoring.h"
 
-#include "authoring/AuthoringSteps.h"
 #include "authoring/ProjectFile.h"
 #include "platform/TextFormat.h"
 #include "tracks/SubpictureXml.h"
@@ -24,7 +23,7 @@ QString videoElement(TvStandard tvStandard, DvdAspect aspect)
     return element + QStringLiteral(" />");
 }
 
-QString audioElement(int channels, const QString& dvdLanguage = kDefaultDiscLanguage)
+QString audioElement(int channels, const QString& dvdLanguage)
 {
     QString element = QStringLiteral("<audio") + attribute("format", QStringLiteral("ac3"))
                       + attribute("channels", QString::number(channels));
@@ -33,15 +32,12 @@ QString audioElement(int channels, const QString& dvdLanguage = kDefaultDiscLang
     return element + QStringLiteral(" />");
 }
 
-// The set's sound streams in their order. A single track of no known language keeps the
-// disc's language, as a title of one track always had; among several, it stays unset.
+// The set's sound streams in their order. A track of no known language stays unset: a player
+// then offers it by number, where a guessed language would name it wrongly.
 QStringList audioElements(const TitleSetPlan& set)
 {
-    if (set.tracks.audio.size() <= 1) {
-        const QString language =
-            set.tracks.audio.isEmpty() ? QString() : set.tracks.audio.constFirst().dvdLanguage;
-        return {audioElement(set.audioChannels, language.isEmpty() ? kDefaultDiscLanguage : language)};
-    }
+    if (set.tracks.audio.isEmpty())
+        return {audioElement(set.audioChannels, QString())};
     QStringList elements;
     for (const AudioSlot& slot : set.tracks.audio)
         elements << audioElement(slot.channels, slot.dvdLanguage);

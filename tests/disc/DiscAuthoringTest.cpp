@@ -117,7 +117,8 @@ TEST(DiscAuthoringTest, TheXmlNamesEachSetsPictureAndSoundAndEscapesValues)
     EXPECT_TRUE(xml.contains(QStringLiteral("<video format=\"ntsc\" aspect=\"4:3\" resolution=\"720x480\" />")));
     EXPECT_TRUE(xml.contains(
         QStringLiteral("<video format=\"ntsc\" aspect=\"16:9\" resolution=\"720x480\" widescreen=\"nopanscan\" />")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<audio format=\"ac3\" channels=\"6\" lang=\"de\" />")));
+    // A sound track of no known language is not given one.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<audio format=\"ac3\" channels=\"6\" />"))) << xml.toStdString();
     // Commands are text too: the comparison's "==" stays, a "<" would be escaped.
     EXPECT_TRUE(xml.contains(QStringLiteral("<pre>if (g0 == 2) jump title 2; exit;</pre>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<fpc>jump title 1;</fpc>")));
