@@ -37,12 +37,18 @@ QList<int> audioPlaces(const QList<AudioSlot>& setSlots, const QList<DiscAudioTr
     return places;
 }
 
+// Only text subtitles are drawn onto the disc: a bitmap stream gets no place, so that the remote
+// offers no stream that shows nothing.
 QList<int> subtitlePlaces(const QStringList& languages, const QList<SubtitleTrack>& subtitles)
 {
     QList<int> places;
     QList<bool> used(languages.size(), false);
     for (const SubtitleTrack& track : subtitles) {
         int place = -1;
+        if (!IsTextSubtitle(track.kind)) {
+            places << place;
+            continue;
+        }
         for (qsizetype k = 0; k < languages.size() && place < 0; ++k) {
             if (!used[k] && languages[k] == track.dvdLanguage)
                 place = int(k);
@@ -74,8 +80,10 @@ TitleSetTracks TracksOfTitleAlone(const ResolvedTracks& tracks)
         set.audio << slotOf(track);
     if (set.audio.isEmpty())
         set.audio << kSilentSlot;
-    for (const SubtitleTrack& track : tracks.subtitles)
-        set.subtitles << track.dvdLanguage;
+    for (const SubtitleTrack& track : tracks.subtitles) {
+        if (IsTextSubtitle(track.kind))
+            set.subtitles << track.dvdLanguage;
+    }
     return set;
 }
 
@@ -99,7 +107,7 @@ std::optional<TitleSetTracks> JoinTitleSet(const TitleSetTracks& set, const Reso
     }
     const QList<int> subtitles = subtitlePlaces(set.subtitles, tracks.subtitles);
     for (qsizetype i = 0; i < subtitles.size(); ++i) {
-        if (subtitles[i] < 0)
+        if (subtitles[i] < 0 && IsTextSubtitle(tracks.subtitles[i].kind))
             joined.subtitles << tracks.subtitles[i].dvdLanguage;
     }
     if (joined.subtitles.size() > kMostSubtitleStreams)

@@ -49,7 +49,8 @@ TEST(TitleSubtitles, TextStreamsAreNumberedAsTheirSetHasThemAndBitmapsAreNamedIn
     const DiscPlan plan = PlanDisc(project);
     ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
     ASSERT_EQ(plan.titleSets.size(), 1);
-    EXPECT_EQ(plan.titleSets[0].tracks.subtitles, (QStringList{"en", "de", "fr"}));
+    // The French bitmap stream is not drawn: the set offers no stream for it.
+    EXPECT_EQ(plan.titleSets[0].tracks.subtitles, (QStringList{"en", "de"}));
 
     const QList<TitleSubtitle> first = TitleTextSubtitles(project.titles[0], TitleSetTracksOf(plan, 0));
     ASSERT_EQ(first.size(), 2);
