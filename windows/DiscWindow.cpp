@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -34,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -470,8 +472,11 @@ void DiscWindow::restoreLook()
 {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     settings.beginGroup(kSettingsGroup);
-    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray()))
-        resize(1000, 700);
+    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())) {
+        // Room for the titles, the settings and the menu's preview side by side, on screens that have it.
+        const QSize room = screen()->availableGeometry().size() * 9 / 10;
+        resize(std::min(1200, room.width()), std::min(880, room.height()));
+    }
     restoreState(settings.value(QStringLiteral("state")).toByteArray());
     if (!mainSplitter_->restoreState(settings.value(QStringLiteral("mainSplitter")).toByteArray()))
         mainSplitter_->setSizes({520, 160});
