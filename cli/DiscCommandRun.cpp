@@ -12,13 +12,10 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
-#include <algorithm>
 
 namespace {
 
 constexpr int kClockTickMs = 1000;
-constexpr int kMostThreads = 8;
 // The log keeps the end of a long run's output: what led to a failure is there.
 constexpr qsizetype kMostLogLines = 20000;
 // How long the run may take to remove what was half-made after a signal.
@@ -129,8 +126,6 @@ std::optional<int> DiscCommandRun::start()
     runOptions.makeIso = options_.iso;
     runOptions.programFolder = programFolder_;
     runOptions.menuMaker = std::make_shared<DrawnDiscMenus>();
-    runOptions.threads = std::clamp(QThread::idealThreadCount() / std::max(1, runOptions.parallelEncodes), 1,
-                                    kMostThreads);
     runOptions.subtitleDrawer = std::make_shared<DrawnSubtitles>();
     run_ = new DiscRun(project_, plan_.plan, runOptions, this);
     progress_.emplace(console_, terminal_, int(project_.titles.size()));

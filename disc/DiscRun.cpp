@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,6 +65,14 @@ qint64 dvdFolderBytes(const QString& target)
 QString DiscWorkFolder(const QString& target)
 {
     return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) + QStringLiteral(".work");
+}
+
+int EncoderThreads(const DiscRunOptions& options)
+{
+    constexpr int kMostThreads = 8;
+    if (options.threads > 0)
+        return options.threads;
+    return std::clamp(QThread::idealThreadCount() / std::clamp(options.parallelEncodes, 1, 2), 1, kMostThreads);
 }
 
 struct DiscRun::State {
@@ -408,7 +417,7 @@ void DiscRun::runPass(int index)
     State::Title& t = s.titles[index];
     const ToolCommand command =
         TitlePassCommand(ProgramToRun(s.options.programFolder, QStringLiteral("ffmpeg")), t.encoding,
-                         t.passes[t.pass], s.options.threads, t.files.passLog, t.files.partial);
+                         t.passes[t.pass], EncoderThreads(s.options), t.files.passLog, t.files.partial);
     t.progress = std::make_unique<FfmpegProgress>();
     t.lastLines.clear();
     if (!t.runner) {

@@ -31,7 +31,8 @@ struct DiscRunOptions {
     QString target;             // the DVD folder: VIDEO_TS goes there, and the image as "tamsel.iso"
     bool makeIso = false;
     QString programFolder;      // outside programs are looked for there first, then along PATH
-    int threads = 2;            // per encoder
+    // Threads per encoder; 0: the machine's cores shared by the titles encoded at once.
+    int threads = 0;
     // Titles encoded at once, 1 or 2. Two: bench/disc-parallel measured three titles made 21 %
     // faster (median) than one at a time on two cores, for the same CPU time, since one ffmpeg
     // leaves about a third of two cores idle (bench/disc-parallel.md).
@@ -48,6 +49,10 @@ class ProgressReader;
 // The work folder of a target: where the titles' MPEGs, their records and the passes' logs
 // stay until the disc is made ("<target>.work", beside the target, so it is not on the disc).
 QString DiscWorkFolder(const QString& target);
+
+// The threads each encoder gets: the options' own, or the machine's cores shared by the titles
+// encoded at once, at most as many as ffmpeg's MPEG-2 encoder uses.
+int EncoderThreads(const DiscRunOptions& options);
 
 class DiscRun : public QObject {
     Q_OBJECT

@@ -18,14 +18,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QThread>
 #include <algorithm>
 
 namespace {
 
 const QString kRunCaption = QStringLiteral("Make disc");
-// Encoder threads: the machine's cores, as many as ffmpeg's MPEG-2 encoder can use.
-constexpr int kMostThreads = 8;
 
 QString stepText(DiscRun::Step step)
 {
@@ -92,7 +89,6 @@ void DiscWindow::makeDisc()
     options.programFolder = services_.programFolder;
     options.menuMaker = std::make_shared<DrawnDiscMenus>();
     options.subtitleDrawer = std::make_shared<DrawnSubtitles>();
-    options.threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
 
     model_->clearProgress();
     discProgressBar_->setValue(0);
