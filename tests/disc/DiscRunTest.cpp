@@ -20,7 +20,7 @@ namespace {
 
 struct ClipCase {
     const char* name;
-    ClipSpec spec;
+    ClipSpec clip;
     const char* aspect;  // as lsdvd names it
     int channels;        // of the title's AC-3 track
 };
@@ -30,7 +30,7 @@ DiscProject projectOf(const QTemporaryDir& folder, const QList<ClipCase>& cases)
     DiscProject project;
     project.settings.name = QStringLiteral("Holiday 2026");
     for (const ClipCase& c : cases)
-        project.titles << ProbedTitle(MakeClip(folder.filePath(QLatin1String(c.name)), c.spec));
+        project.titles << ProbedTitle(MakeClip(folder.filePath(QLatin1String(c.name)), c.clip));
     return project;
 }
 

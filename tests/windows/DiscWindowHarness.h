@@ -51,9 +51,9 @@ struct DiscWindowTestBase : ::testing::Test {
     }
 
     // Clips of one second: the probe reads them at once.
-    QString clip(const QString& name, const ClipSpec& spec = ClipSpec{.seconds = 1})
+    QString clip(const QString& name, const ClipSpec& shape = ClipSpec{.seconds = 1})
     {
-        return MakeClip(path(name), spec);
+        return MakeClip(path(name), shape);
     }
 
     FakeDialogs dialogs;
