@@ -140,6 +140,8 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
         }
         for (const int title : set.titles) {
             AuthoredPgc pgc;
+            if (!titles[title].palette.isEmpty())
+                pgc.attributes = attribute("palette", titles[title].palette);
             // Subtitles are offered but off unless one was marked to show: 64 is the display flag
             // of the player's subpicture register, beside the stream's number.
             if (titles[title].shownSubpicture >= 0)

@@ -67,6 +67,9 @@ struct AuthoredTitle {
     QString mpeg;        // absolute path
     qint64 playTimeMs = 0;
     int shownSubpicture = -1; // the set's subpicture stream shown from the start; -1: subtitles off
+    // The palette file of its copied bitmap subtitles (named *.rgb, DvdauthorRgbPaletteText);
+    // empty: dvdauthor's own palette.
+    QString palette = QString();
 };
 
 // The disc's number of each title of the list (from 1), as dvdauthor numbers them: title set by

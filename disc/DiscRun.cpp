@@ -17,6 +17,7 @@
 #include "platform/ConsoleRunner.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
+#include "tracks/SubtitleExtraction.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -620,6 +621,21 @@ void DiscRun::startAuthor()
         titles << AuthoredTitle{t.files.mpeg, t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs,
                                 ShownSubpictureStream(s.project.titles[i], TitleSetTracksOf(s.plan, i))};
         streamBytes += t.bytes;
+        if (t.encoding.copiedSubtitles.isEmpty())
+            continue;
+        // The copied bitmap streams show in their source's colours, and the drawn ones beside
+        // them find theirs in the same palette.
+        QList<quint32> palette = TitleSubtitlePalette(TitleTracksOf(s.project.titles[i]));
+        if (t.encoding.subtitles.size() > 0)
+            palette = PaletteWithDrawnColours(palette);
+        const QString paletteFile = QDir(s.workFolder).filePath(QStringLiteral("title%1-palette.rgb").arg(i + 1));
+        QSaveFile file(paletteFile);
+        const QByteArray text = DvdauthorRgbPaletteText(palette);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+            fail(QStringLiteral("Cannot write the subtitle palette %1: %2").arg(paletteFile, file.errorString()));
+            return;
+        }
+        titles.last().palette = paletteFile;
     }
     if (s.project.settings.fillsDisc()) {
         const qint64 image = s.landing->projectedImageBytes();
@@ -782,6 +798,8 @@ void DiscRun::removeWorkFolder()
     }
     QDir work(s.workFolder);
     work.remove(kProjectFile);
+    for (const QString& palette : work.entryList({QStringLiteral("title*-palette.rgb")}, QDir::Files))
+        work.remove(palette);
     QDir(work.filePath(kMenuFolder)).removeRecursively();
     QDir().rmdir(s.workFolder);
 }

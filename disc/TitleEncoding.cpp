@@ -55,6 +55,10 @@ TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, i
     e.subtitles = SubtitleRecordKeys(TitleTextSubtitles(title, set));
     for (const int stream : FillerSubpictureStreams(title, set))
         e.subtitles << QStringLiteral("%1: empty").arg(stream);
+    for (const int bitmap : CarriedBitmapSubtitles(tracks)) {
+        if (TitleSubtitleStreamsInSet(set ? *set : TracksOfTitleAlone(tracks), tracks).value(bitmap, -1) >= 0)
+            e.copiedSubtitles << tracks.subtitles[bitmap].streamIndex;
+    }
     e.burnFilter = BurnedSubtitlesFilter(title);
     if (!e.burnFilter.isEmpty()) {
         // A file burned in that changed makes the title anew, as one muxed does.
@@ -100,6 +104,12 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
                  : track.streamIndex >= 0 ? QStringLiteral("0:%1").arg(track.streamIndex)
                                           : QStringLiteral("0:a:0"));
     }
+    // The bitmap subtitles only in the MPEG that is kept: ffmpeg numbers them from the first
+    // subpicture stream, in this order.
+    if (pass != EncodePass::First) {
+        for (const int stream : e.copiedSubtitles)
+            args << "-map" << QStringLiteral("0:%1").arg(stream);
+    }
     // Every title in the disc's frame rate, whatever the source's: frames are repeated or
     // dropped, the play time stays.
     int audioKbps = 0;
@@ -129,6 +139,8 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
             args << QStringLiteral("-ac:a:%1").arg(k) << QString::number(tracks[k].channels)
                  << QStringLiteral("-b:a:%1").arg(k) << kbit(tracks[k].kbps);
     }
+    if (pass != EncodePass::First && !e.copiedSubtitles.isEmpty())
+        args << "-c:s" << "copy";
     if (pass != EncodePass::Only)
         args << "-pass" << (pass == EncodePass::First ? QStringLiteral("1") : QStringLiteral("2")) << "-passlogfile"
              << passLog;

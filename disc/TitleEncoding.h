@@ -28,6 +28,9 @@ struct TitleEncoding {
     // The text subtitle streams muxed in after the encode (SubtitleRecordKeys): kept so that a
     // title of other subtitles is made anew.
     QStringList subtitles;
+    // The source's DVD bitmap subtitle streams (ffmpeg's indexes) copied into the MPEG by the
+    // last pass, in the set's order: its first subpicture streams (CarriedBitmapSubtitles).
+    QList<int> copiedSubtitles;
     // ffmpeg's filter that burns subtitles into the picture (BurnedSubtitlesFilter); empty: none.
     QString burnFilter;
     Quality quality = Quality::VeryHigh;

@@ -89,6 +89,9 @@ QByteArray TitleRecordJson(const TitleRecord& r)
                                        {"silent", track.silent},
                                        {"channels", track.channels},
                                        {"kbps", track.kbps}});
+    QJsonArray copiedSubtitles;
+    for (const int stream : e.copiedSubtitles)
+        copiedSubtitles.append(stream);
     const QJsonObject encoding{{"source", e.source},
                                {"playTimeMs", e.playTimeMs},
                                {"tvStandard", NameOf(e.tvStandard)},
@@ -102,7 +105,8 @@ QByteArray TitleRecordJson(const TitleRecord& r)
                                {"passes", e.twoPass ? 2 : 1},
                                {"audioTracks", audioTracks},
                                {"subtitles", QJsonArray::fromStringList(e.subtitles)},
-                               {"burnFilter", e.burnFilter}};
+                               {"burnFilter", e.burnFilter},
+                               {"copiedSubtitles", copiedSubtitles}};
     const QJsonObject mpeg{{"bytes", r.mpegBytes}, {"playTimeMs", r.mpegPlayTimeMs}};
     const QJsonObject record{{"format", r.format},
                              {"source", source},
@@ -166,6 +170,8 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
     for (const QJsonValue& value : encoding.value("subtitles").toArray())
         e.subtitles << value.toString();
     e.burnFilter = encoding.value("burnFilter").toString();
+    for (const QJsonValue& value : encoding.value("copiedSubtitles").toArray())
+        e.copiedSubtitles << value.toInt();
     const std::optional<Quality> quality = qualityNamed(encoding.value("quality").toString());
     if (!quality)
         return std::nullopt;

@@ -37,21 +37,25 @@ QList<int> audioPlaces(const QList<AudioSlot>& setSlots, const QList<DiscAudioTr
     return places;
 }
 
-// Only text subtitles are drawn onto the disc: a bitmap stream gets no place, so that the remote
-// offers no stream that shows nothing.
-QList<int> subtitlePlaces(const QStringList& languages, const QList<SubtitleTrack>& subtitles)
+// Text subtitles are drawn onto the disc after the set's bitmap streams, which the encode copies
+// in their order; a stream neither drawn nor copied gets no place, so that the remote offers no
+// stream that shows nothing.
+QList<int> subtitlePlaces(const TitleSetTracks& set, const ResolvedTracks& tracks)
 {
+    const QList<int> carried = CarriedBitmapSubtitles(tracks);
     QList<int> places;
-    QList<bool> used(languages.size(), false);
-    for (const SubtitleTrack& track : subtitles) {
+    QList<bool> used(set.subtitles.size(), false);
+    for (qsizetype i = 0; i < tracks.subtitles.size(); ++i) {
+        const SubtitleTrack& track = tracks.subtitles[i];
         int place = -1;
-        if (!IsTextSubtitle(track.kind)) {
-            places << place;
-            continue;
-        }
-        for (qsizetype k = 0; k < languages.size() && place < 0; ++k) {
-            if (!used[k] && languages[k] == track.dvdLanguage)
-                place = int(k);
+        if (const qsizetype bitmap = carried.indexOf(int(i)); bitmap >= 0) {
+            if (bitmap < set.bitmapSubtitles && set.subtitles[bitmap] == track.dvdLanguage)
+                place = int(bitmap);
+        } else if (IsTextSubtitle(track.kind)) {
+            for (qsizetype k = set.bitmapSubtitles; k < set.subtitles.size() && place < 0; ++k) {
+                if (!used[k] && set.subtitles[k] == track.dvdLanguage)
+                    place = int(k);
+            }
         }
         if (place >= 0)
             used[place] = true;
@@ -68,6 +72,25 @@ QString languageText(const QString& dvdLanguage)
 
 } // namespace
 
+QList<int> CarriedBitmapSubtitles(const ResolvedTracks& tracks)
+{
+    QList<int> carried;
+    for (qsizetype i = 0; i < tracks.subtitles.size(); ++i) {
+        const SubtitleTrack& track = tracks.subtitles[i];
+        if (track.kind != SubtitleKind::DvdBitmap || track.streamIndex < 0 || track.palette.size() != 16)
+            continue;
+        if (carried.isEmpty() || tracks.subtitles[carried[0]].palette == track.palette)
+            carried << int(i);
+    }
+    return carried;
+}
+
+QList<quint32> TitleSubtitlePalette(const ResolvedTracks& tracks)
+{
+    const QList<int> carried = CarriedBitmapSubtitles(tracks);
+    return carried.isEmpty() ? QList<quint32>() : tracks.subtitles[carried[0]].palette;
+}
+
 ResolvedTracks TitleTracksOf(const DiscTitle& title)
 {
     return ResolveTracks(title.source, title.facts.tracks, title.facts.audioChannels, title.tracks);
@@ -80,6 +103,9 @@ TitleSetTracks TracksOfTitleAlone(const ResolvedTracks& tracks)
         set.audio << slotOf(track);
     if (set.audio.isEmpty())
         set.audio << kSilentSlot;
+    for (const int bitmap : CarriedBitmapSubtitles(tracks))
+        set.subtitles << tracks.subtitles[bitmap].dvdLanguage;
+    set.bitmapSubtitles = int(set.subtitles.size());
     for (const SubtitleTrack& track : tracks.subtitles) {
         if (IsTextSubtitle(track.kind))
             set.subtitles << track.dvdLanguage;
@@ -105,7 +131,16 @@ std::optional<TitleSetTracks> JoinTitleSet(const TitleSetTracks& set, const Reso
         if (joined.audio.size() > kMostAudioTracks)
             return std::nullopt;
     }
-    const QList<int> subtitles = subtitlePlaces(set.subtitles, tracks.subtitles);
+    // The title's copied streams must stand where the set's are, as ffmpeg numbers them.
+    const QList<int> carried = CarriedBitmapSubtitles(tracks);
+    if (!carried.isEmpty()) {
+        QStringList languages;
+        for (const int bitmap : carried)
+            languages << tracks.subtitles[bitmap].dvdLanguage;
+        if (languages != set.subtitles.mid(0, set.bitmapSubtitles))
+            return std::nullopt;
+    }
+    const QList<int> subtitles = subtitlePlaces(set, tracks);
     for (qsizetype i = 0; i < subtitles.size(); ++i) {
         if (subtitles[i] < 0 && IsTextSubtitle(tracks.subtitles[i].kind))
             joined.subtitles << tracks.subtitles[i].dvdLanguage;
@@ -146,7 +181,7 @@ QList<EncodedAudio> TitleAudioInSet(const TitleSetTracks& set, const ResolvedTra
 
 QList<int> TitleSubtitleStreamsInSet(const TitleSetTracks& set, const ResolvedTracks& tracks)
 {
-    return subtitlePlaces(set.subtitles, tracks.subtitles);
+    return subtitlePlaces(set, tracks);
 }
 
 QStringList SilentTrackNotes(const TitleSetTracks& set, const ResolvedTracks& tracks, int title, const QString& name)
@@ -185,9 +220,11 @@ QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>
             const ResolvedTracks tracks = TitleTracksOf(titles[title]);
             notes << tracks.notes;
             notes << SilentTrackNotes(set.tracks, tracks, title + 1, titles[title].name);
-            // Text subtitles are drawn and muxed or burned in by the run; bitmap ones are not yet:
-            // say so rather than leave the user to find a disc without them.
-            qsizetype bitmaps = 0;
+            // Text subtitles are drawn and muxed or burned in by the run, DVD bitmap ones copied
+            // with their palette; the rest (PGS, a stream without its colours or with colours
+            // other than the title's) are not: say so rather than leave the user to find a disc
+            // without them.
+            qsizetype bitmaps = -CarriedBitmapSubtitles(tracks).size();
             for (const SubtitleTrack& track : tracks.subtitles)
                 bitmaps += IsBitmapSubtitle(track.kind) ? 1 : 0;
             if (bitmaps > 0)

@@ -24,9 +24,20 @@ struct AudioSlot {
 struct TitleSetTracks {
     QList<AudioSlot> audio;   // at least one: every title has a sound track, if silent
     QStringList subtitles;    // the subpicture streams' languages, in stream order
+    // How many of the first streams are DVD bitmap streams copied by the encode. ffmpeg numbers
+    // the subpicture streams it copies from the first, so they come before the drawn ones.
+    int bitmapSubtitles = 0;
 
     bool operator==(const TitleSetTracks&) const = default;
 };
+
+// The title's DVD bitmap subtitle streams the encode copies onto the disc (indexes into
+// tracks.subtitles): those whose source tells their 16 colours, and only those with the first
+// one's colours, as a title has one palette.
+QList<int> CarriedBitmapSubtitles(const ResolvedTracks& tracks);
+
+// The palette the title's program chain takes: its bitmap streams' (empty when it has none).
+QList<quint32> TitleSubtitlePalette(const ResolvedTracks& tracks);
 
 // A title's tracks, its choice read against its source's tracks.
 ResolvedTracks TitleTracksOf(const DiscTitle& title);

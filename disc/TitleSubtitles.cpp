@@ -27,6 +27,10 @@ QList<int> FillerSubpictureStreams(const DiscTitle& title, const TitleSetTracks*
     QList<int> drawn;
     for (const TitleSubtitle& subtitle : TitleTextSubtitles(title, set))
         drawn << subtitle.setStream;
+    // The copied bitmap streams are in the MPEG already.
+    const QList<int> places = TitleSubtitleStreamsInSet(set ? *set : alone, tracks);
+    for (const int bitmap : CarriedBitmapSubtitles(tracks))
+        drawn << places.value(bitmap, -1);
     QList<int> fillers;
     for (int stream = 0; stream < streams; ++stream) {
         if (!drawn.contains(stream))
@@ -38,8 +42,8 @@ QList<int> FillerSubpictureStreams(const DiscTitle& title, const TitleSetTracks*
 int ShownSubpictureStream(const DiscTitle& title, const TitleSetTracks* set)
 {
     const ResolvedTracks tracks = TitleTracksOf(title);
-    if (tracks.shownSubtitle < 0 || tracks.shownSubtitle >= tracks.subtitles.size()
-        || !IsTextSubtitle(tracks.subtitles[tracks.shownSubtitle].kind))
+    // A stream that is neither drawn nor copied has no place, so it cannot be shown.
+    if (tracks.shownSubtitle < 0 || tracks.shownSubtitle >= tracks.subtitles.size())
         return -1;
     return TitleSubtitleStreamsInSet(set ? *set : TracksOfTitleAlone(tracks), tracks).value(tracks.shownSubtitle, -1);
 }
@@ -125,6 +129,31 @@ QString BurnedSubtitlesFilter(const DiscTitle& title)
     QFile file(burned.file);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
     return SubtitlesFilter(burned.file, std::nullopt, iconvName(DecodeSubtitleBytes(bytes).encoding));
+}
+
+QList<quint32> PaletteWithDrawnColours(QList<quint32> palette)
+{
+    if (palette.size() != 16)
+        return palette;
+    QList<bool> taken(16, false);
+    for (const quint32 colour : {kDrawnSubtitleOutline, kDrawnSubtitleText, kDrawnSubtitleEdge}) {
+        const auto distance = [colour](quint32 other) {
+            int sum = 0;
+            for (const int shift : {16, 8, 0}) {
+                const int d = int((colour >> shift) & 0xff) - int((other >> shift) & 0xff);
+                sum += d * d;
+            }
+            return sum;
+        };
+        int nearest = -1;
+        for (int k = 0; k < 16; ++k) {
+            if (!taken[k] && (nearest < 0 || distance(palette[k]) < distance(palette[nearest])))
+                nearest = k;
+        }
+        taken[nearest] = true;
+        palette[nearest] = colour;
+    }
+    return palette;
 }
 
 QString SubtitleDisplayName(const QString& source, const SubtitleTrack& track)

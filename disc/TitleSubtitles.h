@@ -54,6 +54,18 @@ QString SubtitlesFilter(const QString& file, std::optional<int> subtitleStream =
 // source is read from the source on its own clock; a file in the character set it is written in.
 QString BurnedSubtitlesFilter(const DiscTitle& title);
 
+// The colours drawn subtitles are made of (the menu library's SubtitlePicture draws them so).
+inline constexpr quint32 kDrawnSubtitleText = 0xffffff;
+inline constexpr quint32 kDrawnSubtitleOutline = 0x000000;
+inline constexpr quint32 kDrawnSubtitleEdge = 0x808080;
+
+// A title's pgc has one palette of 16 colours; dvdauthor adds the colours of the pictures spumux
+// muxed in to the one it is given and stops with "color map full" when it has no room left. A
+// title with copied bitmap streams and drawn ones gets its bitmaps' palette with the entries
+// nearest to the drawn colours set to them exactly: the bitmaps shift by a shade there at most.
+// A palette that is not of 16 colours is returned as it is.
+QList<quint32> PaletteWithDrawnColours(QList<quint32> palette);
+
 // The stream as messages name it: "film.mkv, subtitle stream 3" or "film.de.srt".
 QString SubtitleDisplayName(const QString& source, const SubtitleTrack& track);
 

@@ -29,6 +29,7 @@ TitleEncoding encodingOf(const QString& source)
     e.scale = QStringLiteral("720:576");
     e.videoKbps = 4800;
     e.audioKbps = 192;
+    e.copiedSubtitles = {3, 5};
     return e;
 }
 
@@ -85,6 +86,8 @@ TEST(TitleRecordTest, ReusedOnlyWhenEverythingMatches)
         {"the sound", [](FinishedTitle&, int&, TitleEncoding& e) { e.audioKbps = 224; }, false},
         {"the quality", [](FinishedTitle&, int&, TitleEncoding& e) { e.quality = Quality::Good; }, false},
         {"the passes", [](FinishedTitle&, int&, TitleEncoding& e) { e.twoPass = false; }, false},
+        {"the copied bitmap subtitles",
+         [](FinishedTitle&, int&, TitleEncoding& e) { e.copiedSubtitles = {3}; }, false},
         {"the source touched",
          [](FinishedTitle& t, int&, TitleEncoding&) {
              QFile file(t.source);

@@ -39,6 +39,69 @@ DiscTitle titleWith(const QString& name, const QList<SubtitleTrack>& subtitles)
     return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
 }
 
+SubtitleTrack vobSub(int index, const QString& dvdLanguage, quint32 firstColour)
+{
+    SubtitleTrack track = subtitle(index, SubtitleKind::DvdBitmap, dvdLanguage);
+    track.palette = QList<quint32>(16, 0x808000);
+    track.palette[0] = firstColour;
+    return track;
+}
+
+TEST(TitleSubtitles, DvdBitmapStreamsWithTheirPaletteAreCopiedAsTheSetsFirstStreams)
+{
+    DiscProject project;
+    project.settings.fixedVideoKbps = 4000;
+    // The text stream comes first in the source; the copied bitmap streams still go first, as
+    // ffmpeg numbers them. The third bitmap stream's colours differ from the title's palette.
+    project.titles << titleWith("film", {subtitle(2, SubtitleKind::Srt, "de"), vobSub(3, "fr", 0x102030),
+                                         vobSub(4, "en", 0x102030), vobSub(5, "it", 0xffffff)})
+                   << titleWith("plain", {subtitle(2, SubtitleKind::Srt, "de")})
+                   << titleWith("other", {vobSub(2, "es", 0x102030)});
+    const DiscPlan plan = PlanDisc(project);
+    ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
+    // A title whose bitmap streams are not the set's cannot stand where ffmpeg would put them.
+    ASSERT_EQ(plan.titleSets.size(), 2);
+    EXPECT_EQ(plan.titleSets[0].titles, (QList<int>{0, 1}));
+    EXPECT_EQ(plan.titleSets[0].tracks.subtitles, (QStringList{"fr", "en", "de"}));
+    EXPECT_EQ(plan.titleSets[0].tracks.bitmapSubtitles, 2);
+
+    const TitleEncoding film = EncodingOf(project.titles[0], project.settings, 4000, TitleSetTracksOf(plan, 0));
+    EXPECT_EQ(film.copiedSubtitles, (QList<int>{3, 4}));
+    const QStringList last = TitlePassArguments(film, EncodePass::Second, 2, "/work/log", "/work/t.mpg");
+    const QString joined = last.join(' ');
+    EXPECT_TRUE(joined.contains("-map 0:1 -map 0:3 -map 0:4 ")) << joined.toStdString();
+    EXPECT_TRUE(joined.contains("-c:s copy")) << joined.toStdString();
+    // Pass 1 writes nothing kept: no subtitles in it.
+    const QStringList first = TitlePassArguments(film, EncodePass::First, 2, "/work/log", "/work/t.mpg");
+    EXPECT_FALSE(first.contains("0:3")) << first.join(' ').toStdString();
+    EXPECT_FALSE(first.contains("-c:s")) << first.join(' ').toStdString();
+    // The German text is drawn into stream 2; nothing fills the copied ones.
+    const QList<TitleSubtitle> drawn = TitleTextSubtitles(project.titles[0], TitleSetTracksOf(plan, 0));
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_EQ(drawn[0].setStream, 2);
+    EXPECT_TRUE(FillerSubpictureStreams(project.titles[0], TitleSetTracksOf(plan, 0)).isEmpty());
+    // The plain title fills the bitmap streams it lacks, and copies nothing.
+    EXPECT_EQ(FillerSubpictureStreams(project.titles[1], TitleSetTracksOf(plan, 1)), (QList<int>{0, 1}));
+    const TitleEncoding plain = EncodingOf(project.titles[1], project.settings, 4000, TitleSetTracksOf(plan, 1));
+    EXPECT_TRUE(plain.copiedSubtitles.isEmpty());
+
+    // Only the stream of other colours is left off, and said so.
+    EXPECT_EQ(TitleSubtitlePalette(TitleTracksOf(project.titles[0]))[0], 0x102030u);
+    const QString notes = plan.notes.join('\n');
+    EXPECT_TRUE(notes.contains("Title 1 \"film\": its 1 DVD bitmap subtitle stream(s) are not put on the disc"))
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains("Title 3")) << notes.toStdString();
+
+    // The palette file is given to the title's program chain.
+    QList<AuthoredTitle> titles{{"/work/a.mpg", 60'000, -1, "/work/title1-palette.rgb"},
+                                {"/work/b.mpg", 60'000, -1},
+                                {"/work/c.mpg", 60'000, -1, "/work/title3-palette.rgb"}};
+    const QString xml = QString::fromUtf8(AuthoringXml(DiscAuthoringProject(plan, project.settings, titles, "/out")));
+    EXPECT_EQ(xml.count("<pgc palette=\"/work/title1-palette.rgb\">"), 1) << xml.toStdString();
+    EXPECT_EQ(xml.count("<pgc palette=\"/work/title3-palette.rgb\">"), 1) << xml.toStdString();
+    EXPECT_EQ(xml.count("palette="), 2) << xml.toStdString();
+}
+
 TEST(TitleSubtitles, TextStreamsAreNumberedAsTheirSetHasThemAndBitmapsAreNamedInThePlan)
 {
     DiscProject project;

@@ -8,14 +8,21 @@
 #include "TestFiles.h"
 #include "TrackedSource.h"
 
+#include "disc/TitleSubtitles.h"
 #include "disc/TitleTracks.h"
 #include "menu/DrawnSubtitles.h"
 #include "menu/SubtitlePicture.h"
+#include "tracks/SubpictureXml.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -265,6 +272,142 @@ TEST(DiscSubtitlesRun, ATitleOfASetKeepsTheSetsSubpictureNumberingWhereItLacksSt
                                              folder.filePath(QStringLiteral("german")));
     ASSERT_EQ(german.size(), 2);
     EXPECT_NEAR(german[1].endSeconds - german[1].startSeconds, 0.6, 0.1);
+}
+
+// The palette of the VTS's first title program chain, as dvdauthor wrote it: 16 colours of Y, Cr, Cb.
+QList<quint32> titlePaletteYcrcb(const QString& ifo)
+{
+    const QByteArray bytes = ReadFile(ifo);
+    const auto at = [&bytes](qsizetype offset) {
+        return offset + 4 <= bytes.size() ? qFromBigEndian<quint32>(bytes.constData() + offset) : 0u;
+    };
+    const qsizetype pgcit = qsizetype(at(0xCC)) * 2048;
+    const qsizetype pgc = pgcit + qsizetype(at(pgcit + 8 + 4));
+    QList<quint32> palette;
+    for (int k = 0; k < 16; ++k)
+        palette << (at(pgc + 0xA4 + 4 * k) & 0xffffff);
+    return palette;
+}
+
+// An RGB colour as dvdauthor puts it in a palette: Y, Cr, Cb of BT.601.
+quint32 ycrcbOf(quint32 rgb)
+{
+    const double r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    const auto byte = [](double v) { return quint32(std::clamp(int(std::lround(v)), 0, 255)); };
+    return byte(0.257 * r + 0.504 * g + 0.098 * b + 16) << 16 | byte(0.439 * r - 0.368 * g - 0.071 * b + 128) << 8
+           | byte(-0.148 * r - 0.291 * g + 0.439 * b + 128);
+}
+
+bool nearColour(quint32 a, quint32 b)
+{
+    for (const int shift : {16, 8, 0}) {
+        if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2)
+            return false;
+    }
+    return true;
+}
+
+TEST(DiscSubtitlesRun, ADvdBitmapStreamIsCopiedWithItsPaletteBesideDrawnSubtitles)
+{
+    // The drawn subtitles' colours are the ones the disc's palette is fitted to.
+    EXPECT_EQ(kDrawnSubtitleText, kSubtitleText & 0xffffff);
+    EXPECT_EQ(kDrawnSubtitleOutline, kSubtitleOutline & 0xffffff);
+    EXPECT_EQ(kDrawnSubtitleEdge, kSubtitleEdge & 0xffffff);
+
+    QTemporaryDir folder;
+    // A VobSub track in Matroska, as ffmpeg's DVD subtitle encoder writes one from a DVD stream
+    // of two cues, in colours of its own; a German text file beside it is drawn by the run.
+    const QString dvd = folder.filePath(QStringLiteral("dvd.mpg"));
+    QString output;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                          "testsrc2=size=720x576:rate=25:duration=3", "-f", "lavfi", "-i", "anullsrc=r=48000", "-t",
+                          "3", "-target", "pal-dvd", "-b:v", "800k", dvd},
+                         &output),
+              0)
+        << output.toStdString();
+    QList<SubtitleCue> cues;
+    for (const TrackedCue& cue : kEnglishCues)
+        cues << SubtitleCue{cue.startMs, cue.endMs, {QStringLiteral("Bitmap words")}};
+    const DrawnSubtitleStream drawn =
+        DrawSubtitleStream(cues, TvStandard::Pal, DvdAspect::Standard4x3, folder.path(), QStringLiteral("bitmap"));
+    const QString xml = folder.filePath(QStringLiteral("bitmap.xml"));
+    ASSERT_TRUE(WriteBytes(xml, SubtitleSpumuxXml(drawn.cues, TvStandard::Pal)));
+    QProcess spumux;
+    spumux.setStandardInputFile(dvd);
+    spumux.setStandardOutputFile(folder.filePath(QStringLiteral("subtitled.mpg")));
+    spumux.start(QStringLiteral("spumux"), {xml});
+    ASSERT_TRUE(spumux.waitForFinished(60000));
+    ASSERT_EQ(spumux.exitCode(), 0) << spumux.readAllStandardError().toStdString();
+    const QList<quint32> sourcePalette{0x102030, 0x203040, 0x405060, 0xe0e0e0, 0x101010, 0xc02020, 0x20c020, 0x2020c0,
+                                       0x808000, 0x8080ff, 0x800080, 0x80ff80, 0x008080, 0xff8080, 0x555555, 0xaaaaaa};
+    QStringList paletteText;
+    for (const quint32 colour : sourcePalette)
+        paletteText << QString::number(colour, 16).rightJustified(6, QLatin1Char('0'));
+    const QString film = folder.filePath(QStringLiteral("vobsub.mkv"));
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {"-nostdin", "-y", "-v", "error", "-canvas_size", "720x576", "-i",
+                          folder.filePath(QStringLiteral("subtitled.mpg")), "-map", "0:v", "-map", "0:a", "-map", "0:s",
+                          "-c:v", "copy", "-c:a", "copy", "-c:s", "dvdsub", "-palette", paletteText.join(", "),
+                          "-metadata:s:s:0", "language=fre", film},
+                         &output),
+              0)
+        << output.toStdString();
+    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral("vobsub.de.srt")),
+                           "1\n00:00:00,600 --> 00:00:01,200\nNur Deutsch\n"));
+    DiscTitle title = ProbedTitle(film);
+    ASSERT_TRUE(title.facts.tracks);
+    ASSERT_EQ(title.facts.tracks->subtitles.size(), 2);
+    ASSERT_EQ(title.facts.tracks->subtitles[0].palette, sourcePalette);
+
+    const DiscRunOptions options = subtitleRun(folder);
+    const DiscRunReport report = RunDisc(quickDisc(title), options);
+    ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString() << "\n"
+                                         << report.toolLines.join('\n').toStdString();
+    EXPECT_FALSE(report.notes.join('\n').contains("not put on the disc")) << report.notes.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(options.target)));
+
+    // The copied stream first, as the title set numbers it, then the drawn one.
+    const LsdvdReport disc = ReadDiscAsPlayer(options.target);
+    ASSERT_TRUE(disc.read) << disc.output.toStdString();
+    ASSERT_EQ(disc.titles.size(), 1);
+    EXPECT_EQ(disc.titles[0].subpictureLanguages, (QStringList{"fr", "de"})) << disc.output.toStdString();
+    const QString vob = options.target + QStringLiteral("/VIDEO_TS/VTS_01_1.VOB");
+    const QList<UnmuxedCue> bitmaps = unmuxed(vob, 0, folder.filePath(QStringLiteral("bitmaps")));
+    ASSERT_EQ(bitmaps.size(), kEnglishCues.size());
+    for (qsizetype i = 0; i < bitmaps.size(); ++i) {
+        EXPECT_NEAR(bitmaps[i].startSeconds, kEnglishCues[i].startMs / 1000.0, 0.1) << i;
+        EXPECT_FALSE(shownPixels(bitmaps[i].image).isEmpty()) << i;
+    }
+    const QList<UnmuxedCue> german = unmuxed(vob, 1, folder.filePath(QStringLiteral("german")));
+    ASSERT_EQ(german.size(), 1);
+    EXPECT_NEAR(german[0].startSeconds, 0.6, 0.05);
+
+    // The title's palette is the source's, with the drawn colours on the entries nearest them.
+    const QList<quint32> fitted = PaletteWithDrawnColours(sourcePalette);
+    EXPECT_NE(fitted, sourcePalette);
+    const QList<quint32> written = titlePaletteYcrcb(options.target + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"));
+    ASSERT_EQ(written.size(), 16);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_TRUE(nearColour(written[k], ycrcbOf(fitted[k])))
+            << k << ": " << QString::number(written[k], 16).toStdString() << " for "
+            << QString::number(fitted[k], 16).toStdString();
+}
+
+TEST(DiscSubtitlesRun, TheDrawnColoursTakeTheNearestEntriesOfAPalette)
+{
+    QList<quint32> palette(16, 0x2040c0);
+    palette[3] = 0x0a0a0a;  // nearest black
+    palette[5] = 0xf0f0f0;  // nearest white
+    palette[9] = 0x707070;  // nearest grey
+    palette[10] = 0x000000; // black itself: taken rather than the near one
+    QList<quint32> expected = palette;
+    expected[10] = kDrawnSubtitleOutline;
+    expected[5] = kDrawnSubtitleText;
+    expected[9] = kDrawnSubtitleEdge;
+    EXPECT_EQ(PaletteWithDrawnColours(palette), expected);
+    // Not a palette of 16: left alone.
+    EXPECT_EQ(PaletteWithDrawnColours({0x123456}), QList<quint32>{0x123456});
 }
 
 } // namespace
