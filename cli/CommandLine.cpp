@@ -142,25 +142,39 @@ Quality qualityOption(const QString& name, const QString& value)
     return oneOf<Quality>(name, value, choices);
 }
 
+// The options `convert` and `disc` share: the TV standard, where the DVD goes, the image and the
+// burner, and how much is said. Both option sets name them alike.
+template <typename Options>
+bool runOption(Options& o, const QString& name, const std::optional<QString>& inlineValue, ArgumentCursor& cursor)
+{
+    const std::pair<const char*, bool Options::*> flags[] = {
+        {"--iso", &Options::iso},     {"--burn", &Options::burn},       {"--yes", &Options::yes},
+        {"--quiet", &Options::quiet}, {"--verbose", &Options::verbose},
+    };
+    if (tvStandardOption(name, inlineValue, o.tvStandard))
+        return true;
+    if (name == QLatin1String("--dvd")) {
+        o.dvdFolder = cursor.valueOf(name, inlineValue);
+        return true;
+    }
+    for (const auto& [flagName, member] : flags) {
+        if (name == QLatin1String(flagName)) {
+            noValue(name, inlineValue);
+            o.*member = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool convertOption(ConvertOptions& o, const QString& name, const std::optional<QString>& inlineValue,
                    ArgumentCursor& cursor)
 {
-    const auto flag = [&](bool& value) {
-        noValue(name, inlineValue);
-        value = true;
-        return true;
-    };
     const auto value = [&] { return cursor.valueOf(name, inlineValue); };
-    if (tvStandardOption(name, inlineValue, o.tvStandard))
+    if (runOption(o, name, inlineValue, cursor))
         return true;
     if (name == QLatin1String("--output"))
         o.output = value();
-    else if (name == QLatin1String("--dvd"))
-        o.dvdFolder = value();
-    else if (name == QLatin1String("--iso"))
-        return flag(o.iso);
-    else if (name == QLatin1String("--burn"))
-        return flag(o.burn);
     else if (name == QLatin1String("--aspect"))
         o.aspect = oneOf<AspectChoice>(name, value(),
                                        {{QStringLiteral("4:3"), AspectChoice::Standard4x3},
@@ -182,12 +196,6 @@ bool convertOption(ConvertOptions& o, const QString& name, const std::optional<Q
         o.encoder = oneOf<QString>(name, value(),
                                    {{QStringLiteral("ffmpeg"), QStringLiteral("ffmpeg")},
                                     {QStringLiteral("mencoder"), QStringLiteral("mencoder")}});
-    else if (name == QLatin1String("--yes"))
-        return flag(o.yes);
-    else if (name == QLatin1String("--quiet"))
-        return flag(o.quiet);
-    else if (name == QLatin1String("--verbose"))
-        return flag(o.verbose);
     else
         return false;
     return true;
@@ -215,21 +223,10 @@ QString themeNames()
 bool discOption(DiscOptions& o, const QString& name, const std::optional<QString>& inlineValue,
                 ArgumentCursor& cursor)
 {
-    const auto flag = [&](bool& value) {
-        noValue(name, inlineValue);
-        value = true;
-        return true;
-    };
     const auto value = [&] { return cursor.valueOf(name, inlineValue); };
-    if (tvStandardOption(name, inlineValue, o.tvStandard))
+    if (runOption(o, name, inlineValue, cursor))
         return true;
-    if (name == QLatin1String("--dvd"))
-        o.dvdFolder = value();
-    else if (name == QLatin1String("--iso"))
-        return flag(o.iso);
-    else if (name == QLatin1String("--burn"))
-        return flag(o.burn);
-    else if (name == QLatin1String("--name"))
+    if (name == QLatin1String("--name"))
         o.name = value();
     else if (name == QLatin1String("--fit")) {
         const QString text = value();
@@ -240,8 +237,10 @@ bool discOption(DiscOptions& o, const QString& name, const std::optional<QString
         o.capacityBytes = capacity;
     } else if (name == QLatin1String("--video-bitrate"))
         o.videoBitrate = positiveNumber(name, value(), kDvdMaxBitrateKbps);
-    else if (name == QLatin1String("--one-pass"))
-        return flag(o.onePass);
+    else if (name == QLatin1String("--one-pass")) {
+        noValue(name, inlineValue);
+        o.onePass = true;
+    }
     else if (name == QLatin1String("--quality"))
         o.quality = qualityOption(name, value());
     else if (name == QLatin1String("--project"))
@@ -273,12 +272,6 @@ bool discOption(DiscOptions& o, const QString& name, const std::optional<QString
         o.tracks.burn = value().trimmed();
     else if (name == QLatin1String("--subtitle-file"))
         o.tracks.files << SubtitleFileArgument(value());
-    else if (name == QLatin1String("--yes"))
-        return flag(o.yes);
-    else if (name == QLatin1String("--quiet"))
-        return flag(o.quiet);
-    else if (name == QLatin1String("--verbose"))
-        return flag(o.verbose);
     else
         return false;
     return true;
