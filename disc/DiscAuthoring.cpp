@@ -1,7 +1,7 @@
 #include "disc/DiscAuthoring.h"
 
+#include "authoring/ChapterMarks.h"
 #include "authoring/ProjectFile.h"
-#include "platform/TextFormat.h"
 #include "tracks/SubpictureXml.h"
 
 namespace {
@@ -88,15 +88,7 @@ QList<int> DiscTitleNumbers(const QList<TitleSetPlan>& titleSets, int titleCount
 
 QString ChapterMarksEvery(int chapterMinutes, qint64 playTimeMs)
 {
-    QStringList marks{QStringLiteral("00:00:00.00")};
-    if (chapterMinutes > 0) {
-        const qint64 spacing = qint64(chapterMinutes) * 60'000;
-        for (qint64 mark = spacing; mark < playTimeMs; mark += spacing) {
-            const long long minutes = mark / 60'000;
-            marks << FormatText(QStringLiteral("%.2d:%.2d:00.00"), {minutes / 60, minutes % 60});
-        }
-    }
-    return marks.join(QLatin1Char(','));
+    return ChapterMarks(playTimeMs, qint64(chapterMinutes) * 60'000);
 }
 
 AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& settings,
