@@ -218,13 +218,21 @@ void DiscRun::begin()
         beginEncodes();
 }
 
+bool DiscRun::enterStep(Step step)
+{
+    State& s = *state_;
+    s.step = step;
+    s.toolPercent = 0;
+    emit stepStarted(step);
+    // Whoever heard of the step may have stopped the run.
+    return s.running;
+}
+
 void DiscRun::beginEncodes()
 {
     State& s = *state_;
-    emit stepStarted(Step::Encode);
-    if (!s.running)
+    if (!enterStep(Step::Encode))
         return;
-    s.step = Step::Encode;
     for (int i = 0; i < int(s.titles.size()); ++i) {
         State::Title& t = s.titles[i];
         // What an interrupted run was writing is no use to anyone.
@@ -256,9 +264,7 @@ void DiscRun::beginEncodes()
 void DiscRun::startMenu()
 {
     State& s = *state_;
-    s.step = Step::Menu;
-    emit stepStarted(Step::Menu);
-    if (!s.running)
+    if (!enterStep(Step::Menu))
         return;
     const QString folder = QDir(s.workFolder).filePath(kMenuFolder);
     QDir(folder).removeRecursively();
@@ -607,10 +613,7 @@ void DiscRun::finishTitle(int index, qint64 bytes)
 void DiscRun::startAuthor()
 {
     State& s = *state_;
-    s.step = Step::Author;
-    s.toolPercent = 0;
-    emit stepStarted(Step::Author);
-    if (!s.running)
+    if (!enterStep(Step::Author))
         return;
     // A source changed while it was encoded would be on the disc as it was; its title says so
     // in the next run, which makes it anew.
@@ -777,10 +780,7 @@ void DiscRun::onToolEnded(quint32 exitCode)
 void DiscRun::startImage()
 {
     State& s = *state_;
-    s.step = Step::Image;
-    s.toolPercent = 0;
-    emit stepStarted(Step::Image);
-    if (!s.running)
+    if (!enterStep(Step::Image))
         return;
     const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
                                                s.target, VolumeName(s.project.settings.name));

@@ -106,6 +106,8 @@ private:
     void startMenu();
     void runMenuStep();
     void onMenuStepEnded(quint32 exitCode);
+    // Makes the step the run's own and tells it; false when a listener stopped the run.
+    bool enterStep(Step step);
     void startAuthor();
     void startImage();
     void runTool(const ToolStep& step, const std::optional<QProcessEnvironment>& environment,
