@@ -21,10 +21,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links come from dpkg-shlibdeps (Qt's X11 plugin comes with its GUI
-# library); named here is what it cannot see: the programs it runs and the MediaInfo library it
-# loads by name.
+# library); named here is what it cannot see: the programs it runs, the MediaInfo library it
+# loads by name, and the fonts menus and subtitles are drawn with: DejaVu for Latin, Greek and
+# Cyrillic, Noto for the other scripts (Arabic, Hebrew, Thai, ...) and for Chinese, Japanese and
+# Korean, so that no letter of a title's name or of a cue comes out as a box.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, dvdauthor, genisoimage, libmediainfo0v5")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "ffmpeg, dvdauthor, genisoimage, libmediainfo0v5, fonts-dejavu-core, fonts-noto-core, fonts-noto-cjk")
 # Native windows on a Wayland desktop; without it Qt falls back to X11.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # mencoder is the other encoder; mplayer plays the preview when the desktop has no player for it.

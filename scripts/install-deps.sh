@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libglib2.0-dev shared-mime-info fonts-liberation2 fonts-wine
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libmediainfo-dev libmediainfo0v5
   ffmpeg mencoder mplayer
   dvdauthor genisoimage lsdvd libdvdnav-dev
