@@ -2,7 +2,9 @@
 
 #include "disc/DiscProject.h"
 #include "menu/MenuTheme.h"
+#include "tracks/FileKind.h"
 
+#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -299,6 +301,10 @@ void parseDisc(const QStringList& arguments, CommandLine& line)
         throw UsageError(QStringLiteral("--menu-preview and --no-menu exclude each other"));
     if (const QString wrong = TrackRequestError(o.tracks); !wrong.isEmpty())
         throw UsageError(wrong);
+    // Refused before anything opens it: reading a FIFO waits for a writer, a device never ends.
+    if (o.menuBackground && QFileInfo::exists(*o.menuBackground) && !QFileInfo(*o.menuBackground).isFile())
+        throw UsageError(QStringLiteral("--menu-background: %1 is %2, not a picture")
+                             .arg(*o.menuBackground, SpecialFileKind(*o.menuBackground)));
     if (o.burn)
         o.iso = true;
 }

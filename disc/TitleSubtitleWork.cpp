@@ -1,8 +1,9 @@
 #include "disc/TitleSubtitleWork.h"
 
+#include "conversion/PlayTime.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
-#include "tracks/SubtitleDecoding.h"
+#include "tracks/FileKind.h"
 #include "tracks/SubtitleExtraction.h"
 
 #include <QDir>
@@ -171,6 +172,12 @@ void TitleSubtitleWork::muxStream(const QString& textFile)
 {
     const TitleSubtitle& subtitle = job_.subtitles[stream_];
     const QString name = SubtitleDisplayName(job_.source, subtitle.track);
+    // A FIFO put where the file was would hold the run forever once opened.
+    if (const QFileInfo info(textFile); info.exists() && !info.isFile()) {
+        end(QStringLiteral("%1: the subtitles %2 cannot be read: it is %3, not a file")
+                .arg(job_.title, name, SpecialFileKind(textFile)));
+        return;
+    }
     QFile file(textFile);
     if (!file.open(QIODevice::ReadOnly)) {
         end(QStringLiteral("%1: the subtitles %2 cannot be read: %3").arg(job_.title, name, file.errorString()));
@@ -183,8 +190,10 @@ void TitleSubtitleWork::muxStream(const QString& textFile)
         end(QStringLiteral("%1: %2 is no subtitle file Tamsel reads (SRT, ASS, SSA, WebVTT).").arg(job_.title, name));
         return;
     }
-    const DecodedSubtitleText text = DecodeSubtitleBytes(file.readAll());
-    const SubtitleReading reading = ParseSubtitleText(text.text, *format, name);
+    const qint64 playTimeMs = job_.playTimeMs > 0 ? job_.playTimeMs : ReadPlayTime(job_.mpeg).value_or(0);
+    const std::optional<qint64> videoEnd =
+        playTimeMs > 0 ? std::optional<qint64>(job_.videoStartMs + playTimeMs) : std::nullopt;
+    const SubtitleReading reading = ReadSubtitleBytes(file.readAll(), *format, name, videoEnd);
     if (!reading.error.isEmpty()) {
         end(QStringLiteral("%1: %2").arg(job_.title, reading.error));
         return;

@@ -102,6 +102,8 @@ ResolvedTracks ResolveTracks(const QString& source, const std::optional<SourceTr
     const TitleTrackChoice wanted = choice.chosen ? choice : DefaultTrackChoice(source, tracks, firstAudioChannels);
     ResolvedTracks resolved;
     const QString name = fileName(source);
+    if (tracks)
+        resolved.notes << tracks->notes;
     if (!choice.chosen) {
         if (tracks && tracks->audio.size() > kMostAudioTracks)
             resolved.notes << QStringLiteral("%1: the first %2 of its %3 sound tracks are taken; a DVD title holds no "

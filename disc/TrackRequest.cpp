@@ -1,8 +1,10 @@
 #include "disc/TrackRequest.h"
 
 #include "tracks/LanguageCodes.h"
+#include "tracks/SubtitleText.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -43,8 +45,20 @@ QString TrackRequestError(const TrackRequest& request)
     if (error.isEmpty() && !request.burn.isEmpty() && DvdLanguageCode(request.burn).isEmpty())
         error = QStringLiteral("--burn-subtitles: '%1' is no language").arg(request.burn);
     for (const TrackRequest::File& file : request.files) {
-        if (error.isEmpty() && !QFileInfo(file.path).isFile())
+        if (!error.isEmpty())
+            break;
+        if (!file.language.isEmpty() && DvdLanguageCode(file.language).isEmpty()) {
+            error = QStringLiteral("--subtitle-file: '%1' (after %2) is no language a DVD can label subtitles with")
+                        .arg(file.language, file.path);
+        } else if (!QFileInfo::exists(file.path)) {
             error = QStringLiteral("--subtitle-file: no such file: %1").arg(file.path);
+        } else {
+            // Read whole now: a file that cannot be read or shows nothing is found before any
+            // encode, not after the first title's.
+            const SubtitleReading reading = ReadSubtitleFile(file.path);
+            if (!reading.error.isEmpty())
+                error = QStringLiteral("--subtitle-file: %1").arg(reading.error);
+        }
     }
     return error;
 }
@@ -116,6 +130,11 @@ TrackRequest::File SubtitleFileArgument(const QString& argument)
     if (colon > 0) {
         const QString language = argument.mid(colon + 1);
         if (!DvdLanguageCode(language).isEmpty())
+            return {QFileInfo(argument.left(colon)).absoluteFilePath(), language};
+        // A word after the colon that is no language ("film.srt:xx") is kept as the language,
+        // to be refused, unless the whole is the name of a file.
+        static const QRegularExpression word(QStringLiteral("^[A-Za-z][A-Za-z_-]*$"));
+        if (word.match(language).hasMatch() && !QFileInfo::exists(argument))
             return {QFileInfo(argument.left(colon)).absoluteFilePath(), language};
     }
     return {QFileInfo(argument).absoluteFilePath(), QString()};

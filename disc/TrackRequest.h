@@ -29,13 +29,14 @@ struct TrackRequest {
     }
 };
 
-// Why the words cannot be a choice ("--audio: 'xx' is no language"); empty when they can.
+// Why the words cannot be a choice ("--audio: 'xx' is no language"); empty when they can. Each
+// subtitle file is read: one that cannot be, or holds no cue, is refused naming it.
 QString TrackRequestError(const TrackRequest& request);
 
 // The title's choice the words make; notes says what a title lacks ("film.mkv has no sound in
 // French"), naming the source.
 TitleTrackChoice ChoiceFromRequest(const DiscTitle& title, const TrackRequest& request, QStringList& notes);
 
-// "FILE" or "FILE:LANG" as --subtitle-file takes it; the language only when what follows the last
-// colon is one.
+// "FILE" or "FILE:LANG" as --subtitle-file takes it; the language when what follows the last colon
+// is one, or a word that is none (TrackRequestError refuses it) while the whole names no file.
 TrackRequest::File SubtitleFileArgument(const QString& argument);

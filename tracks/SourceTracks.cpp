@@ -2,7 +2,9 @@
 
 #include "tracks/FfprobeStreams.h"
 #include "tracks/SubtitleFilesBeside.h"
+#include "tracks/SubtitleText.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 bool IsTextSubtitle(SubtitleKind kind)
@@ -54,7 +56,17 @@ SourceTracks ReadSourceTracks(const QString& source, const QString& ffprobe)
         return tracks;
     }
     tracks = ParseStreamProbe(process.readAllStandardOutput(), source);
-    if (tracks.error.isEmpty())
-        tracks.subtitles << SubtitleFilesBeside(source);
+    if (!tracks.error.isEmpty())
+        return tracks;
+    // Read now, so that a file that shows nothing is named before anything is encoded rather
+    // than stopping the run after the title's encode.
+    for (const SubtitleTrack& beside : SubtitleFilesBeside(source)) {
+        const SubtitleReading reading = ReadSubtitleFile(beside.file);
+        if (reading.error.isEmpty())
+            tracks.subtitles << beside;
+        else
+            tracks.notes << QStringLiteral("The subtitle file beside %1 is left out: %2.")
+                                .arg(QFileInfo(source).fileName(), reading.error);
+    }
     return tracks;
 }

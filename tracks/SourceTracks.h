@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -73,8 +74,12 @@ struct SourceTracks {
     // files beside it as players show them, count on the source's clock: their cues are shifted
     // by this before they are drawn (CuesFromVideoStart). Nothing without a video stream.
     std::optional<qint64> videoStartMs;
+    // The subtitle files beside the source that are left out, each named with why: one that
+    // cannot be read or holds no cue (empty, or something else under a subtitle's name).
+    QStringList notes;
 };
 
 // Runs ffprobe on the source (StreamProbeCommand) and waits for it, then adds the subtitle
-// files beside the source (SubtitleFilesBeside). The probe takes well under a second.
+// files beside the source (SubtitleFilesBeside) that hold a cue to show; the others are named in
+// the notes. The probe takes well under a second.
 SourceTracks ReadSourceTracks(const QString& source, const QString& ffprobe = QStringLiteral("ffprobe"));

@@ -1,6 +1,8 @@
 #include "tracks/SubtitleDecoding.h"
 
 #include <QStringDecoder>
+#include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -60,6 +62,49 @@ std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray& bytes)
     return std::nullopt;
 }
 
+QString legacy(const QByteArray& bytes)
+{
+    if (auto text = windows1252(bytes))
+        return *text;
+    return QString::fromLatin1(bytes);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// Text whose lines were written in two encodings: UTF-8 for some with letters beyond ASCII,
+// Windows-1252 for others. Nothing when no line beyond ASCII is UTF-8 and no mark said UTF-8:
+// then the whole is legacy.
+std::optional<DecodedSubtitleText> mixedLines(const QByteArray& bytes, bool markedUtf8)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    bool someUtf8 = false;
+    QList<bool> utf8(lines.size(), true);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isAscii(lines[i]))
+            continue;
+        utf8[i] = decodedStrictly(QStringConverter::Utf8, lines[i]).has_value();
+        someUtf8 = someUtf8 || utf8[i];
+    }
+    if (!someUtf8 && !markedUtf8)
+        return std::nullopt;
+    DecodedSubtitleText decoded;
+    decoded.encoding = QStringLiteral("UTF-8");
+    QStringList text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (utf8[i]) {
+            text << QString::fromUtf8(lines[i]);
+        } else {
+            text << legacy(lines[i]);
+            decoded.legacyLines << int(i + 1);
+        }
+    }
+    decoded.text = text.join(QLatin1Char('\n'));
+    return decoded;
+}
+
 } // namespace
 
 DecodedSubtitleText DecodeSubtitleBytes(const QByteArray& bytes)
@@ -79,18 +124,24 @@ DecodedSubtitleText DecodeSubtitleBytes(const QByteArray& bytes)
     };
     for (const Mark& mark : marks) {
         if (bytes.startsWith(mark.bytes)) {
+            const QByteArray text = bytes.sliced(mark.bytes.size());
+            if (mark.encoding == QStringConverter::Utf8 && !decodedStrictly(QStringConverter::Utf8, text))
+                return *mixedLines(text, true);
             QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
-            return {decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size())), QString::fromLatin1(mark.name)};
+            return {decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size())), QString::fromLatin1(mark.name),
+                    {}};
         }
     }
     if (const auto utf16 = unmarkedUtf16(bytes)) {
         QStringDecoder decoder(*utf16, QStringConverter::Flag::Stateless);
-        return {decoder.decode(bytes), *utf16 == QStringConverter::Utf16LE ? QStringLiteral("UTF-16LE")
-                                                                          : QStringLiteral("UTF-16BE")};
+        return {decoder.decode(bytes),
+                *utf16 == QStringConverter::Utf16LE ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE"), {}};
     }
     if (auto utf8 = decodedStrictly(QStringConverter::Utf8, bytes))
-        return {*utf8, QStringLiteral("UTF-8")};
+        return {*utf8, QStringLiteral("UTF-8"), {}};
+    if (auto mixed = mixedLines(bytes, false))
+        return *mixed;
     if (auto legacy = windows1252(bytes))
-        return {*legacy, QStringLiteral("Windows-1252")};
-    return {QString::fromLatin1(bytes), QStringLiteral("Latin-1")};
+        return {*legacy, QStringLiteral("Windows-1252"), {}};
+    return {QString::fromLatin1(bytes), QStringLiteral("Latin-1"), {}};
 }

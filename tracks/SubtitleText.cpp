@@ -1,5 +1,6 @@
 #include "tracks/SubtitleText.h"
 
+#include "tracks/FileKind.h"
 #include "tracks/SubtitleDecoding.h"
 
 #include <QFile>
@@ -14,9 +15,17 @@ QString lineMessage(const QString& fileName, int line, const QString& what)
     return QStringLiteral("%1, line %2: %3").arg(fileName).arg(line).arg(what);
 }
 
-// Hours, minutes, seconds and a fraction written with one to three digits ("5" is 500 ms).
-qint64 clockMilliseconds(const QString& hours, const QString& minutes, const QString& seconds, const QString& fraction)
+// More hours than any film runs: a time beyond is a slip of the keyboard or a broken file, and
+// read as a number it could overflow into a time that is no longer far away.
+constexpr qsizetype kMostHourDigits = 5;
+
+// Hours, minutes, seconds and a fraction written with one to three digits ("5" is 500 ms);
+// nothing for hours of more than kMostHourDigits digits.
+std::optional<qint64> clockMilliseconds(const QString& hours, const QString& minutes, const QString& seconds,
+                                        const QString& fraction)
 {
+    if (hours.size() > kMostHourDigits)
+        return std::nullopt;
     const qint64 ms = fraction.isEmpty() ? 0 : QString(fraction + QStringLiteral("00")).left(3).toLongLong();
     return ((hours.toLongLong() * 60 + minutes.toLongLong()) * 60 + seconds.toLongLong()) * 1000 + ms;
 }
@@ -26,6 +35,19 @@ struct Timing {
     qint64 endMs = 0;
 };
 
+// Both times of a timing line whose pattern captures hours, minutes, seconds and fraction of
+// each; nothing when the line did not match or a time is out of reach.
+std::optional<Timing> timingOf(const QRegularExpressionMatch& m)
+{
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::optional<qint64> start = clockMilliseconds(m.captured(1), m.captured(2), m.captured(3), m.captured(4));
+    const std::optional<qint64> end = clockMilliseconds(m.captured(5), m.captured(6), m.captured(7), m.captured(8));
+    if (!start || !end)
+        return std::nullopt;
+    return Timing{*start, *end};
+}
+
 // "00:01:02,500 --> 00:01:04,000" (a dot is taken for the comma too; SRT files written by
 // hand have both), with anything after the end time (positions) ignored.
 std::optional<Timing> srtTiming(const QString& line)
@@ -33,10 +55,7 @@ std::optional<Timing> srtTiming(const QString& line)
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*(\d+):(\d{1,2}):(\d{1,2})(?:[,.](\d{1,3}))?\s*-->\s*(\d+):(\d{1,2}):(\d{1,2})(?:[,.](\d{1,3}))?(?:\s.*)?$)"));
     const QRegularExpressionMatch m = pattern.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return Timing{clockMilliseconds(m.captured(1), m.captured(2), m.captured(3), m.captured(4)),
-                  clockMilliseconds(m.captured(5), m.captured(6), m.captured(7), m.captured(8))};
+    return timingOf(m);
 }
 
 // "01:02.500 --> 01:04.000 line:85% align:center": hours optional, cue settings after.
@@ -45,10 +64,7 @@ std::optional<Timing> vttTiming(const QString& line)
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*(?:(\d+):)?(\d{1,2}):(\d{1,2})\.(\d{1,3})\s*-->\s*(?:(\d+):)?(\d{1,2}):(\d{1,2})\.(\d{1,3})(?:\s.*)?$)"));
     const QRegularExpressionMatch m = pattern.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return Timing{clockMilliseconds(m.captured(1), m.captured(2), m.captured(3), m.captured(4)),
-                  clockMilliseconds(m.captured(5), m.captured(6), m.captured(7), m.captured(8))};
+    return timingOf(m);
 }
 
 // "0:01:02.50" as ASS and SSA write times.
@@ -125,6 +141,22 @@ QStringList assShownLines(const QString& text)
         .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
         .replace(QStringLiteral("\\h"), QString(QChar(0x00A0)));
     return plain.split(QLatin1Char('\n'));
+}
+
+// A file's notes beyond these are counted, not listed: a broken file of many thousand cues
+// would bury everything else the run says.
+constexpr qsizetype kMostNotes = 20;
+
+// Subtitles of a whole film are a few hundred kilobytes; beyond this a file is something else.
+constexpr qint64 kLargestSubtitleFile = 200'000'000;
+
+QStringList cappedNotes(const QStringList& notes, const QString& fileName)
+{
+    if (notes.size() <= kMostNotes)
+        return notes;
+    QStringList capped = notes.mid(0, kMostNotes);
+    capped << QStringLiteral("%1: %2 more notes like these").arg(fileName).arg(notes.size() - kMostNotes);
+    return capped;
 }
 
 struct NumberedLine {
@@ -273,16 +305,23 @@ void readAss(Reading& reading, const QStringList& lines)
 // One cue for each stretch of time in which the same cues run; see ParseSubtitleText.
 QList<SubtitleCue> mergedOverlaps(const QList<SubtitleCue>& cues, const QString& fileName, QStringList& notes)
 {
+    QList<SubtitleCue> ordered = cues;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const SubtitleCue& a, const SubtitleCue& b) { return a.startMs < b.startMs; });
+    // A repeated cue begins with the one it repeats, so only the cues of the same start are
+    // looked at: a file of many thousand cues is read in a moment.
     QList<SubtitleCue> sorted;
-    for (const SubtitleCue& cue : cues) {
-        const bool repeated = std::any_of(sorted.cbegin(), sorted.cend(), [&cue](const SubtitleCue& seen) {
-            return seen.startMs == cue.startMs && seen.endMs == cue.endMs && seen.lines == cue.lines;
+    sorted.reserve(ordered.size());
+    qsizetype sameStart = 0; // the first cue in sorted that begins when the last one does
+    for (const SubtitleCue& cue : ordered) {
+        if (!sorted.isEmpty() && sorted.last().startMs != cue.startMs)
+            sameStart = sorted.size();
+        const bool repeated = std::any_of(sorted.cbegin() + sameStart, sorted.cend(), [&cue](const SubtitleCue& seen) {
+            return seen.endMs == cue.endMs && seen.lines == cue.lines;
         });
         if (!repeated)
             sorted << cue;
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SubtitleCue& a, const SubtitleCue& b) { return a.startMs < b.startMs; });
 
     bool overlaps = false;
     qsizetype latest = -1; // the cue seen so far that runs longest
@@ -348,7 +387,8 @@ std::optional<SubtitleFormat> SubtitleFormatOfName(const QString& fileName)
     return std::nullopt;
 }
 
-SubtitleReading ParseSubtitleText(const QString& text, SubtitleFormat format, const QString& fileName)
+SubtitleReading ParseSubtitleText(const QString& text, SubtitleFormat format, const QString& fileName,
+                                  std::optional<qint64> untilMs)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineEnd);
@@ -359,10 +399,49 @@ SubtitleReading ParseSubtitleText(const QString& text, SubtitleFormat format, co
         readTimedBlocks(reading, lines, format);
 
     SubtitleReading result;
-    result.notes = reading.notes;
-    result.cues = mergedOverlaps(reading.cues, fileName, result.notes);
-    if (result.cues.isEmpty())
+    if (reading.cues.isEmpty()) {
+        result.notes = cappedNotes(reading.notes, fileName);
         result.error = QStringLiteral("%1 holds no subtitle that can be shown").arg(fileName);
+        return result;
+    }
+    QList<SubtitleCue> shown = reading.cues;
+    if (untilMs) {
+        // Left out before they are merged or drawn: a file of a whole series beside a short clip
+        // costs the clip's cues only.
+        const qsizetype before = shown.size();
+        shown.removeIf([until = *untilMs](const SubtitleCue& cue) { return cue.startMs >= until; });
+        if (shown.size() < before)
+            reading.notes << QStringLiteral("%1: %2 of its %3 cues begin after the video ends (%4); left out")
+                                 .arg(fileName)
+                                 .arg(before - shown.size())
+                                 .arg(before)
+                                 .arg(CueTimeText(*untilMs));
+        for (SubtitleCue& cue : shown)
+            cue.endMs = std::min(cue.endMs, *untilMs);
+    }
+    result.cues = mergedOverlaps(shown, fileName, reading.notes);
+    result.notes = cappedNotes(reading.notes, fileName);
+    return result;
+}
+
+SubtitleReading ReadSubtitleBytes(const QByteArray& bytes, SubtitleFormat format, const QString& fileName,
+                                  std::optional<qint64> untilMs)
+{
+    const DecodedSubtitleText decoded = DecodeSubtitleBytes(bytes);
+    SubtitleReading result = ParseSubtitleText(decoded.text, format, fileName, untilMs);
+    result.encoding = decoded.encoding;
+    if (!decoded.legacyLines.isEmpty()) {
+        QStringList numbers;
+        for (const int line : decoded.legacyLines.mid(0, kMostNotes))
+            numbers << QString::number(line);
+        if (decoded.legacyLines.size() > kMostNotes)
+            numbers << QStringLiteral("%1 more").arg(decoded.legacyLines.size() - kMostNotes);
+        result.notes.prepend(QStringLiteral("%1: line%2 %3 %4 not UTF-8 as the rest of the file is; read as "
+                                            "Windows-1252")
+                                 .arg(fileName, decoded.legacyLines.size() == 1 ? QString() : QStringLiteral("s"),
+                                      numbers.join(QStringLiteral(", ")),
+                                      decoded.legacyLines.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+    }
     return result;
 }
 
@@ -375,32 +454,43 @@ SubtitleReading ReadSubtitleFile(const QString& path, std::optional<SubtitleForm
         result.error = QStringLiteral("%1 is not a subtitle file Tamsel reads (SRT, ASS, SSA, WebVTT)").arg(path);
         return result;
     }
+    // Looked at before it is opened: opening a FIFO waits for a writer, and a device never ends.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        result.error = QStringLiteral("%1 cannot be read: it is %2, not a file").arg(path, SpecialFileKind(path));
+        return result;
+    }
+    if (info.size() > kLargestSubtitleFile) {
+        result.error = QStringLiteral("%1 cannot be read: at %2 MB it is far too large to be subtitles")
+                           .arg(path)
+                           .arg(info.size() / 1'000'000);
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
         return result;
     }
-    const DecodedSubtitleText decoded = DecodeSubtitleBytes(file.readAll());
-    result = ParseSubtitleText(decoded.text, *format, path);
-    result.encoding = decoded.encoding;
-    return result;
+    return ReadSubtitleBytes(file.readAll(), *format, path);
 }
 
 QList<SubtitleCue> CuesFromVideoStart(const QList<SubtitleCue>& cues, qint64 startMs, const QString& fileName,
                                       QStringList& notes)
 {
     QList<SubtitleCue> shifted;
+    QStringList dropped;
     for (SubtitleCue cue : cues) {
         if (cue.endMs <= startMs) {
-            notes << lineMessage(fileName, cue.sourceLine,
-                                 QStringLiteral("the cue ends (%1) before the video begins (%2); left out")
-                                     .arg(CueTimeText(cue.endMs), CueTimeText(startMs)));
+            dropped << lineMessage(fileName, cue.sourceLine,
+                                   QStringLiteral("the cue ends (%1) before the video begins (%2); left out")
+                                       .arg(CueTimeText(cue.endMs), CueTimeText(startMs)));
             continue;
         }
         cue.startMs = std::max<qint64>(cue.startMs - startMs, 0);
         cue.endMs -= startMs;
         shifted << cue;
     }
+    notes << cappedNotes(dropped, fileName);
     return shifted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,9 +43,22 @@ struct SubtitleReading {
 // shows the lines of every cue running in it, the earlier cue's first, and a note says so.
 // Lines repeated by cues that run together (ASS files often draw one line twice, as text and
 // as its shadow) are shown once.
-SubtitleReading ParseSubtitleText(const QString& text, SubtitleFormat format, const QString& fileName);
+//
+// untilMs: where the video ends on the file's clock. Cues that begin there or later are left out
+// before anything is merged (one note counts them) and those running past it end there, so a
+// cue at an absurd time neither costs time nor runs over the others. A file holding no cue at
+// all is an error; one whose cues all lie past the end is not (it has no cues). Beyond 20, the
+// notes of one file are counted rather than listed.
+SubtitleReading ParseSubtitleText(const QString& text, SubtitleFormat format, const QString& fileName,
+                                  std::optional<qint64> untilMs = std::nullopt);
 
-// Reads and decodes the file (DecodeSubtitleBytes), its format by its name unless given.
+// The bytes decoded (DecodeSubtitleBytes) and parsed; lines read in another encoding than the
+// rest are named in a note.
+SubtitleReading ReadSubtitleBytes(const QByteArray& bytes, SubtitleFormat format, const QString& fileName,
+                                  std::optional<qint64> untilMs = std::nullopt);
+
+// Reads and decodes the file, its format by its name unless given. A folder, a FIFO or a device
+// is refused without being opened, and so is a file far too large to be subtitles.
 SubtitleReading ReadSubtitleFile(const QString& path, std::optional<SubtitleFormat> format = std::nullopt);
 
 // The cues on a clock that begins startMs later: the source's clock turned into the encoded

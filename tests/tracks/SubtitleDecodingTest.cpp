@@ -58,3 +58,26 @@ TEST(SubtitleDecoding, PlainAsciiAndEmptyFilesAreUtf8)
     // A mark alone is an empty text.
     EXPECT_EQ(DecodeSubtitleBytes("\xFF\xFE").text, QString());
 }
+
+TEST(SubtitleDecoding, LinesInUtf8AndLinesInWindows1252AreEachReadInTheirOwn)
+{
+    // A file put together from two: German cues typed in UTF-8, French ones in Windows-1252.
+    const QByteArray bytes = QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + QStringLiteral("Grüße").toUtf8()
+                             + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nCaf\xE9 \x96 d\xE9j\xE0 vu\r\n";
+    const DecodedSubtitleText decoded = DecodeSubtitleBytes(bytes);
+    EXPECT_EQ(decoded.encoding, QStringLiteral("UTF-8"));
+    EXPECT_EQ(decoded.legacyLines, QList<int>{7});
+    EXPECT_TRUE(decoded.text.contains(QStringLiteral("Grüße"))) << decoded.text.toStdString();
+    EXPECT_TRUE(decoded.text.contains(QStringLiteral("Café – déjà vu"))) << decoded.text.toStdString();
+
+    // A mark says UTF-8 while a line is not: that line alone is read otherwise.
+    const DecodedSubtitleText marked = DecodeSubtitleBytes("\xEF\xBB\xBF" "first\nna\xEFve\nlast");
+    EXPECT_EQ(marked.text, QStringLiteral("first\nnaïve\nlast"));
+    EXPECT_EQ(marked.legacyLines, QList<int>{2});
+
+    // Without a single UTF-8 line the whole file is Windows-1252, as before, no line named.
+    const DecodedSubtitleText legacy = DecodeSubtitleBytes("caf\xE9\nna\xEFve\n");
+    EXPECT_EQ(legacy.encoding, QStringLiteral("Windows-1252"));
+    EXPECT_TRUE(legacy.legacyLines.isEmpty());
+    EXPECT_TRUE(DecodeSubtitleBytes(QStringLiteral("Grüße\n").toUtf8()).legacyLines.isEmpty());
+}

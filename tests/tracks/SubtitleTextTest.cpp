@@ -3,8 +3,11 @@
 #include "QtPrinting.h"
 #include "TestFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Readable cues in failure messages.
 inline void PrintTo(const SubtitleCue& cue, std::ostream* out)
@@ -180,4 +183,84 @@ TEST(SubtitleText, FormatOfANameAndTimeText)
     EXPECT_EQ(SubtitleFormatOfName("film.vtt"), SubtitleFormat::WebVtt);
     EXPECT_EQ(SubtitleFormatOfName("film.txt"), std::nullopt);
     EXPECT_EQ(CueTimeText(3723004), QStringLiteral("01:02:03.004"));
+}
+
+TEST(SubtitleText, TheLinesReadInAnotherEncodingAreNamed)
+{
+    const QByteArray bytes = QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + QStringLiteral("Привет, мир").toUtf8()
+                             + "\n\n2\n00:00:03,000 --> 00:00:04,000\nGr\xFC\xDF" "e\n";
+    const SubtitleReading reading = ReadSubtitleBytes(bytes, SubtitleFormat::Srt, kFile);
+    ASSERT_EQ(reading.error, QString());
+    EXPECT_EQ(reading.cues, (QList<SubtitleCue>{cue(1000, 2000, {QStringLiteral("Привет, мир")}, 2),
+                                                cue(3000, 4000, {QStringLiteral("Grüße")}, 6)}));
+    EXPECT_EQ(reading.notes,
+              QStringList{"film.srt: line 7 is not UTF-8 as the rest of the file is; read as Windows-1252"});
+}
+
+TEST(SubtitleText, CuesAfterTheVideosEndAreLeftOutBeforeTheyAreMerged)
+{
+    // A whole series' subtitles beside a clip of two seconds, every cue overlapping the next.
+    constexpr int kCues = 200'000;
+    QString text;
+    text.reserve(kCues * 48);
+    for (int i = 0; i < kCues; ++i) {
+        const qint64 start = qint64(i) * 500;
+        text += QStringLiteral("%1\n%2 --> %3\ncue %1\n\n")
+                    .arg(i + 1)
+                    .arg(CueTimeText(start).replace(QLatin1Char('.'), QLatin1Char(',')),
+                         CueTimeText(start + 700).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+    const SubtitleReading reading = ParseSubtitleText(text, SubtitleFormat::Srt, kFile, 2000);
+    ASSERT_EQ(reading.error, QString());
+    // Cues 1 to 4 begin before 2 s; the fourth ends there. The overlaps are stretches of two cues.
+    ASSERT_FALSE(reading.cues.isEmpty());
+    EXPECT_EQ(reading.cues.first(), cue(0, 500, {"cue 1"}, 2));
+    EXPECT_EQ(reading.cues.last(), cue(1700, 2000, {"cue 4"}, 14));
+    EXPECT_EQ(reading.cues.size(), 7);
+    EXPECT_TRUE(reading.notes.contains(
+        QStringLiteral("film.srt: %1 of its %2 cues begin after the video ends (00:00:02.000); left out")
+            .arg(kCues - 4)
+            .arg(kCues)))
+        << reading.notes.join('\n').toStdString();
+
+    // Read without an end, every cue is there and the notes of its overlaps are counted, not listed.
+    const SubtitleReading whole = ParseSubtitleText(text, SubtitleFormat::Srt, kFile);
+    EXPECT_EQ(whole.cues.size(), 2 * kCues - 1);
+    ASSERT_EQ(whole.notes.size(), 21);
+    EXPECT_EQ(whole.notes.last(), QStringLiteral("film.srt: %1 more notes like these").arg(kCues - 1 - 20));
+}
+
+TEST(SubtitleText, ACueAtAnAbsurdTimeHidesNoOtherCue)
+{
+    const QString text = QStringLiteral(
+        "1\n00:00:00,500 --> 00:00:01,000\nfirst\n\n"
+        // Hours no film has: read as a number they would overflow to any time at all.
+        "2\n99999999999999999999:00:00,000 --> 99999999999999999999:00:01,000\nbroken\n\n"
+        // A typing slip: a cue that would run for ninety hours over every other.
+        "3\n00:00:01,200 --> 90:00:01,800\nslip\n\n"
+        "4\n00:00:02,000 --> 00:00:02,500\nlast\n\n"
+        "5\n05:00:00,000 --> 05:00:01,000\nlate\n\n");
+    const SubtitleReading reading = ParseSubtitleText(text, SubtitleFormat::Srt, kFile, 3000);
+    ASSERT_EQ(reading.error, QString());
+    EXPECT_EQ(reading.cues, (QList<SubtitleCue>{cue(500, 1000, {"first"}, 2), cue(1200, 2000, {"slip"}, 10),
+                                                cue(2000, 2500, {"slip", "last"}, 10), cue(2500, 3000, {"slip"}, 10)}));
+    EXPECT_TRUE(reading.notes.first().startsWith(QStringLiteral("film.srt, line 6: the cue's times cannot be read")))
+        << reading.notes.join('\n').toStdString();
+    EXPECT_TRUE(reading.notes.contains(
+        QStringLiteral("film.srt: 1 of its 4 cues begin after the video ends (00:00:03.000); left out")))
+        << reading.notes.join('\n').toStdString();
+}
+
+TEST(SubtitleText, AFolderOrAFifoIsRefusedWithoutBeingOpened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.srt"));
+    const QString fifo = dir.filePath("pipe.srt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Opening the FIFO would wait here for a writer until the test's time is up.
+    const SubtitleReading pipe = ReadSubtitleFile(fifo);
+    EXPECT_EQ(pipe.error, fifo + QStringLiteral(" cannot be read: it is a FIFO, not a file"));
+    const SubtitleReading folder = ReadSubtitleFile(dir.filePath("folder.srt"));
+    EXPECT_EQ(folder.error, dir.filePath("folder.srt") + QStringLiteral(" cannot be read: it is a folder, not a file"));
 }
