@@ -1,5 +1,9 @@
 #include "disc/DiscProjectFile.h"
 
+#include "conversion/HeldNames.h"
+#include "conversion/SourceFile.h"
+#include "tracks/LanguageCodes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +13,21 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
 // The file says what it is, so that another program's JSON is not taken for a disc.
 const QString kKind = QStringLiteral("tamsel-disc");
+// Format numbers above this are no format a Tamsel ever wrote.
+constexpr int kMostFormatNumber = 1000;
+// A source has a few dozen streams at most; an index far above that is no stream of it.
+constexpr int kMostStreamIndex = 9999;
 
 QString qualityName(Quality quality)
 {
@@ -168,6 +181,124 @@ QString readError(const QString& file, const QString& what)
     return QStringLiteral("Cannot open the disc project %1: %2").arg(QDir::toNativeSeparators(file), what);
 }
 
+// One sound track or subtitle as the project names it: a stream of the source or a file.
+void checkPick(const QJsonValue& value, const QString& where, QString& error)
+{
+    if (!value.isObject()) {
+        if (error.isEmpty())
+            error = QStringLiteral("%1 should be an object").arg(where);
+        return;
+    }
+    FieldReader pick(value.toObject(), where + QStringLiteral(": "), error);
+    const QJsonValue file = pick.object().value(QStringLiteral("file"));
+    if (pick.object().contains(QStringLiteral("index")) || file.isUndefined())
+        pick.whole(QStringLiteral("index"), -1, 0, kMostStreamIndex);
+    else if (pick.text(QStringLiteral("file")).isEmpty())
+        pick.wrong(QStringLiteral("file"), QStringLiteral("the subtitle file's path"));
+    const QString language = pick.text(QStringLiteral("language"));
+    if (!language.isEmpty() && DvdLanguageCode(language).isEmpty())
+        pick.wrong(QStringLiteral("language"), QStringLiteral("a language code such as \"en\""));
+}
+
+// The sound tracks and subtitles chosen for a title: every value one this program writes.
+void checkTrackChoice(const QJsonValue& value, const QString& title, QString& error)
+{
+    if (value.isUndefined())
+        return;
+    const QString where = title + QStringLiteral("tracks");
+    if (!value.isObject()) {
+        error = QStringLiteral("%1 should be an object").arg(where);
+        return;
+    }
+    const QJsonObject choice = value.toObject();
+    FieldReader tracks(choice, where + QStringLiteral(": "), error);
+    qsizetype subtitles = 0;
+    for (const QString key : {QStringLiteral("audio"), QStringLiteral("subtitles")}) {
+        const QJsonValue list = choice.value(key);
+        if (list.isUndefined())
+            continue;
+        if (!list.isArray()) {
+            tracks.wrong(key, QStringLiteral("a list"));
+            return;
+        }
+        const QJsonArray picks = list.toArray();
+        for (qsizetype i = 0; i < picks.size(); ++i)
+            checkPick(picks[i], QStringLiteral("%1: \"%2\" %3").arg(where, key).arg(i + 1), error);
+        if (key == QLatin1String("subtitles"))
+            subtitles = picks.size();
+    }
+    tracks.whole(QStringLiteral("shownSubtitle"), -1, -1, int(subtitles) - 1);
+    const QJsonValue burned = choice.value(QStringLiteral("burnedSubtitle"));
+    if (!burned.isUndefined())
+        checkPick(burned, where + QStringLiteral(": \"burnedSubtitle\""), error);
+}
+
+// The document of a project file, or why the file is none, read without waiting and without
+// taking more than a project's size into memory.
+struct ProjectDocument {
+    QJsonObject root;
+    QString error;
+};
+
+ProjectDocument readProjectDocument(const QString& file)
+{
+    const PathFacts facts = FactsOfPath(file);
+    switch (facts.kind) {
+    case PathFacts::Kind::Missing:
+        return {{}, QStringLiteral("there is no such file")};
+    case PathFacts::Kind::Unreachable:
+        return {{}, facts.error};
+    case PathFacts::Kind::File:
+        break;
+    default:
+        return {{}, QStringLiteral("it is %1, not a disc project").arg(KindName(facts.kind))};
+    }
+    const QString tooLarge = QStringLiteral("it is too large to be a disc project (%1 MB; a project is at most %2 MB)");
+    if (facts.size > kMostDiscProjectBytes)
+        return {{}, tooLarge.arg((facts.size + 999'999) / 1'000'000).arg(kMostDiscProjectBytes / 1'000'000)};
+    // Not blocking, should the file have been replaced by a FIFO since it was looked at.
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {{}, QString::fromLocal8Bit(std::strerror(errno))};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return {{}, QStringLiteral("it is not a regular file, not a disc project")};
+    }
+    QFile in;
+    if (!in.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {{}, in.errorString()};
+    const QByteArray text = in.read(kMostDiscProjectBytes + 1);
+    if (text.size() > kMostDiscProjectBytes)
+        return {{}, tooLarge.arg(QStringLiteral("over %1").arg(kMostDiscProjectBytes / 1'000'000))
+                        .arg(kMostDiscProjectBytes / 1'000'000)};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (document.isNull())
+        return {{}, QStringLiteral("it is not a disc project (%1 at byte %2)")
+                        .arg(parseError.errorString())
+                        .arg(parseError.offset)};
+    if (!document.isObject() || document.object().value(QStringLiteral("kind")).toString() != kKind)
+        return {{}, QStringLiteral("it is not a disc project")};
+    return {document.object(), QString()};
+}
+
+// The format number, or why it is none this program reads.
+QString formatProblem(const QJsonValue& value)
+{
+    if (value.isUndefined())
+        return QStringLiteral("its format number is missing");
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number != std::floor(number) || number < 1 || number > kMostFormatNumber)
+        return QStringLiteral("\"format\" should be a small whole number (this Tamsel reads formats 1 to %1)")
+            .arg(kDiscProjectFormat);
+    if (number > kDiscProjectFormat)
+        return QStringLiteral("it was saved by a newer Tamsel (format %1; this one reads up to %2)")
+            .arg(int(number))
+            .arg(kDiscProjectFormat);
+    return QString();
+}
+
 } // namespace
 
 QByteArray DiscProjectJson(const DiscProject& project)
@@ -175,7 +306,8 @@ QByteArray DiscProjectJson(const DiscProject& project)
     QJsonArray titles;
     for (const DiscTitle& title : project.titles) {
         QJsonObject entry;
-        entry[QStringLiteral("source")] = title.source;
+        // A source reached through a link of its own is saved by the name its file has.
+        entry[QStringLiteral("source")] = HeldName(title.source);
         entry[QStringLiteral("name")] = title.name;
         // The default choice is not written: it follows the source's tracks as they are.
         if (title.tracks.chosen)
@@ -192,26 +324,12 @@ QByteArray DiscProjectJson(const DiscProject& project)
 
 DiscProjectRead ReadDiscProject(const QString& file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return {std::nullopt, readError(file, in.errorString())};
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &parseError);
-    if (document.isNull())
-        return {std::nullopt, readError(file, QStringLiteral("it is not a disc project (%1 at byte %2)")
-                                                  .arg(parseError.errorString())
-                                                  .arg(parseError.offset))};
-    const QJsonObject root = document.object();
-    if (!document.isObject() || root.value(QStringLiteral("kind")).toString() != kKind)
-        return {std::nullopt, readError(file, QStringLiteral("it is not a disc project"))};
-    const int format = root.value(QStringLiteral("format")).toInt(0);
-    if (format > kDiscProjectFormat)
-        return {std::nullopt,
-                readError(file, QStringLiteral("it was saved by a newer Tamsel (format %1; this one reads up to %2)")
-                                    .arg(format)
-                                    .arg(kDiscProjectFormat))};
-    if (format < 1)
-        return {std::nullopt, readError(file, QStringLiteral("its format number is missing"))};
+    const ProjectDocument document = readProjectDocument(file);
+    if (!document.error.isEmpty())
+        return {std::nullopt, readError(file, document.error)};
+    const QJsonObject& root = document.root;
+    if (const QString wrongFormat = formatProblem(root.value(QStringLiteral("format"))); !wrongFormat.isEmpty())
+        return {std::nullopt, readError(file, wrongFormat)};
 
     QString error;
     DiscProject project;
@@ -222,8 +340,12 @@ DiscProjectRead ReadDiscProject(const QString& file)
         error = QStringLiteral("\"titles\" should be a list");
     QStringList missing;
     const QJsonArray titles = root.value(QStringLiteral("titles")).toArray();
+    // Before any source is looked at: a project of thousands of titles is refused at once.
+    if (titles.size() > kMostTitles && error.isEmpty())
+        error = QStringLiteral("\"titles\" holds %1 titles; a disc holds at most %2").arg(titles.size()).arg(kMostTitles);
     for (qsizetype i = 0; i < titles.size() && error.isEmpty(); ++i) {
-        FieldReader entry(titles[i].toObject(), QStringLiteral("title %1's ").arg(i + 1), error);
+        const QString where = QStringLiteral("title %1's ").arg(i + 1);
+        FieldReader entry(titles[i].toObject(), where, error);
         DiscTitle title;
         const QString source = entry.text(QStringLiteral("source"));
         if (source.isEmpty()) {
@@ -231,9 +353,15 @@ DiscProjectRead ReadDiscProject(const QString& file)
             break;
         }
         title.source = QDir::cleanPath(projectFolder.absoluteFilePath(source));
+        // A name the file system holds in bytes that are not UTF-8 is found by what it reads as.
+        if (const QString reachable = ReachableName(title.source); !reachable.isEmpty())
+            title.source = reachable;
         title.name = entry.text(QStringLiteral("name"), DefaultTitleName(title.source));
-        title.tracks = ReadTitleTrackChoice(entry.object().value(QStringLiteral("tracks")).toObject());
-        if (!QFileInfo(title.source).isFile())
+        const QJsonValue tracks = entry.object().value(QStringLiteral("tracks"));
+        checkTrackChoice(tracks, where, error);
+        title.tracks = ReadTitleTrackChoice(tracks.toObject());
+        // What is there but is no video (a folder, a FIFO) is named when the titles are probed.
+        if (!QFileInfo::exists(title.source))
             missing << QStringLiteral("title %1: %2").arg(i + 1).arg(QDir::toNativeSeparators(title.source));
         project.titles << title;
     }
@@ -245,8 +373,30 @@ DiscProjectRead ReadDiscProject(const QString& file)
     return {project, QString()};
 }
 
+DiscProjectTarget CheckDiscProjectTarget(const QString& file)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    const PathFacts facts = FactsOfPath(file);
+    if (facts.kind == PathFacts::Kind::Missing)
+        return {};
+    const QString refusal = QStringLiteral("The disc project is not saved: %1 %2, and it is kept as it is");
+    if (facts.kind == PathFacts::Kind::Unreachable)
+        return {DiscProjectTarget::Kind::Other, QStringLiteral("The disc project is not saved: %1 cannot be reached: %2")
+                                                    .arg(shown, facts.error)};
+    if (facts.kind != PathFacts::Kind::File)
+        return {DiscProjectTarget::Kind::Other, refusal.arg(shown, QStringLiteral("is ") + KindName(facts.kind))};
+    const ProjectDocument document = readProjectDocument(file);
+    if (!document.error.isEmpty())
+        return {DiscProjectTarget::Kind::Other,
+                refusal.arg(shown, QStringLiteral("is there and is not a disc project"))};
+    return {DiscProjectTarget::Kind::Project, QString(),
+            QStringLiteral("The disc project %1 is there already. Replace it?").arg(shown)};
+}
+
 QString SaveDiscProject(const QString& file, const DiscProject& project)
 {
+    if (const DiscProjectTarget target = CheckDiscProjectTarget(file); target.kind == DiscProjectTarget::Kind::Other)
+        return target.refusal;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(DiscProjectJson(project)) < 0 || !out.commit())
         return QStringLiteral("Cannot save the disc project %1: %2")
