@@ -96,6 +96,8 @@ QList<QImage> DrawDiscMenuPages(const DiscMenuRequest& request, const QList<QIma
     if (layout.refused())
         return pages;
     const MenuPageContent content = DiscMenuContent(request, pictures, notes);
+    if (notes)
+        *notes << MenuTextNotes(layout, content);
     for (const MenuPage& page : layout.pages)
         pages << DrawMenuPageAsShown(layout, page.number, content);
     return pages;
@@ -119,6 +121,7 @@ DiscMenuBuild DrawnDiscMenus::buildMenu(const DiscMenuRequest& request) const
     }
     const MenuPageContent content =
         DiscMenuContent(request, TitlePicturesIn(request.folder, int(request.titles.size())), &build.notes);
+    build.notes << MenuTextNotes(layout, content);
     const MenuWork work = WriteMenuWork(layout, content, MenuAudio{request.audioChannels, request.audioKbps},
                                         request.folder, ProgramToRun(request.programFolder, QStringLiteral("ffmpeg")),
                                         ProgramToRun(request.programFolder, QStringLiteral("spumux")));

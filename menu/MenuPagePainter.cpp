@@ -1,5 +1,8 @@
 #include "menu/MenuPagePainter.h"
 
+#include "menu/ShapedText.h"
+#include "tracks/FileKind.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,6 +15,17 @@
 #include <cmath>
 
 namespace {
+
+// Scripts the first families lack come from the fonts that hold them (ShapedText).
+QFont menuFont(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 class PageCanvas {
 public:
@@ -46,15 +60,7 @@ private:
         return QRectF(rect.x0 * across_, rect.y0, rect.width() * across_, rect.height());
     }
 
-    QFont font(int pixelSize, bool bold) const
-    {
-        QFont font;
-        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-        font.setPixelSize(pixelSize);
-        font.setBold(bold);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        return font;
-    }
+    static QFont font(int pixelSize, bool bold) { return menuFont(pixelSize, bold); }
 
     void drawBackground(QPainter& painter) const
     {
@@ -81,42 +87,11 @@ private:
     }
 
     // Letters filled with the theme's text colour inside an outline of strong contrast.
-    void drawText(QPainter& painter, const QString& text, const QFont& textFont, const QPointF& baseline) const
+    void drawText(QPainter& painter, const QPainterPath& path, double pixelSize) const
     {
-        QPainterPath path;
-        path.addText(baseline, textFont, text);
-        const double outline = std::max(2.0, textFont.pixelSize() / 7.0);
+        const double outline = std::max(2.0, pixelSize / 7.0);
         painter.strokePath(path, QPen(content_.theme.outline, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(path, content_.theme.text);
-    }
-
-    // The text in at most maxLines lines of the width, broken between words; what does not fit
-    // ends with an ellipsis.
-    static QStringList lines(const QString& text, const QFontMetricsF& metrics, double width, int maxLines)
-    {
-        QStringList result;
-        QString rest = text;
-        while (!rest.isEmpty() && result.size() < maxLines - 1) {
-            if (metrics.horizontalAdvance(rest) <= width)
-                break;
-            const QStringList words = rest.split(QLatin1Char(' '));
-            QString line;
-            int used = 0;
-            for (const QString& word : words) {
-                const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-                if (metrics.horizontalAdvance(longer) > width)
-                    break;
-                line = longer;
-                ++used;
-            }
-            if (used == 0)
-                break; // a word wider than a line: the last line elides it
-            result << line;
-            rest = words.mid(used).join(QLatin1Char(' '));
-        }
-        if (!rest.isEmpty())
-            result << metrics.elidedText(rest, Qt::ElideRight, width);
-        return result;
     }
 
     void drawLines(QPainter& painter, const QString& text, const MenuRect& rect, int pixelSize, bool bold,
@@ -125,14 +100,20 @@ private:
         const QFont textFont = font(pixelSize, bold);
         const QFontMetricsF metrics(textFont);
         const QRectF area = shown(rect);
-        const QStringList shownLines = lines(text, metrics, area.width(), maxLines);
+        // The letters no font holds are named by MenuTextNotes; here they are only left out.
+        const QString drawable = DrawableText(text, textFont);
+        const Qt::LayoutDirection direction = TextDirection(drawable);
+        const QStringList shownLines = FittedLines(drawable, textFont, area.width(), maxLines);
         const double lineHeight = std::ceil(pixelSize * 1.2);
         double baseline = area.top() + (area.height() - lineHeight * shownLines.size()) / 2.0
                           + (lineHeight - metrics.height()) / 2.0 + metrics.ascent();
         for (const QString& line : shownLines) {
-            const double width = metrics.horizontalAdvance(line);
-            const double x = alignment & Qt::AlignHCenter ? area.left() + (area.width() - width) / 2.0 : area.left();
-            drawText(painter, line, textFont, QPointF(x, baseline));
+            const ShapedLine shaped = ShapeLine(line, textFont, direction);
+            // Lines of a language written right to left start at the right.
+            const double x = alignment & Qt::AlignHCenter ? area.left() + (area.width() - shaped.width) / 2.0
+                             : direction == Qt::RightToLeft ? area.right() - shaped.width
+                                                            : area.left();
+            drawText(painter, shaped.path.translated(x, baseline), pixelSize);
             baseline += lineHeight;
         }
     }
@@ -213,8 +194,36 @@ QImage DrawMenuPage(const MenuLayout& layout, int pageNumber, const MenuPageCont
     return shown.scaled(layout.frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QStringList MenuTextNotes(const MenuLayout& layout, const MenuPageContent& content)
+{
+    QStringList notes;
+    if (!content.discTitle.trimmed().isEmpty()) {
+        notes << UndrawableNote(QStringLiteral("The menu's title \"%1\"").arg(content.discTitle.simplified()),
+                                UndrawableCharacters(content.discTitle, menuFont(layout.text.heading, true)));
+    }
+    QList<int> named;
+    for (const MenuPage& page : layout.pages) {
+        for (const MenuButton& button : page.buttons) {
+            if (button.kind != MenuButtonKind::Title || named.contains(button.entry))
+                continue;
+            named << button.entry;
+            notes << UndrawableNote(QStringLiteral("The menu's caption of title %1 \"%2\"").arg(button.entry + 1).arg(button.text),
+                                    UndrawableCharacters(button.text, menuFont(layout.text.label, false)));
+        }
+    }
+    notes.removeAll(QString());
+    return notes;
+}
+
 QImage LoadMenuBackground(const QString& path, QString* error)
 {
+    // Looked at before it is opened: a FIFO would hold the menu until someone writes into it.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("The background picture \"%1\" cannot be read: it is %2, not a picture")
+                         .arg(info.fileName(), SpecialFileKind(path));
+        return QImage();
+    }
     QImageReader reader(path);
     // A phone's picture is shown the way the phone held it.
     reader.setAutoTransform(true);

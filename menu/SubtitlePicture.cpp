@@ -1,5 +1,7 @@
 #include "menu/SubtitlePicture.h"
 
+#include "menu/ShapedText.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -40,34 +42,6 @@ QFont subtitleFont(int frameHeight)
 double outlineWidth(const QFont& font)
 {
     return std::max(2.0, font.pixelSize() / 11.0);
-}
-
-// Greedy word wrap to the width; a word wider than a whole line is broken between letters.
-QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width)
-{
-    QStringList result;
-    QString current;
-    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
-    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-        if (fits(joined)) {
-            current = joined;
-            continue;
-        }
-        if (!current.isEmpty())
-            result << current;
-        current.clear();
-        for (const QChar c : word) {
-            if (!current.isEmpty() && !fits(current + c)) {
-                result << current;
-                current.clear();
-            }
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        result << current;
-    return result;
 }
 
 double lineStep(const QFontMetricsF& metrics, double outline)
@@ -151,10 +125,22 @@ SubtitlePicture DrawSubtitleCue(const QStringList& lines, TvStandard standard, D
     const double outline = outlineWidth(font);
     const double safeWidth = canvas.width * kSafeShare - 2 * outline;
 
-    QStringList shown;
-    for (const QString& line : lines)
-        shown << wrapped(line, metrics, safeWidth);
     SubtitlePicture picture;
+    // Each line keeps its own direction: a cue may hold a line of Hebrew and one of English.
+    struct ShownLine {
+        QString text;
+        Qt::LayoutDirection direction;
+    };
+    QList<ShownLine> shown;
+    for (const QString& line : lines) {
+        for (const QString& missing : UndrawableCharacters(line, font)) {
+            if (!picture.undrawable.contains(missing))
+                picture.undrawable << missing;
+        }
+        const QString drawable = DrawableText(line, font);
+        for (const QString& part : BrokenLines(drawable, font, safeWidth))
+            shown << ShownLine{part, TextDirection(drawable)};
+    }
     const int maxLines = fittingLines(standard);
     if (shown.size() > maxLines) {
         picture.note = QStringLiteral("%1: the cue needs %2 lines on the screen, %3 fit; the last %4 are left out")
@@ -177,9 +163,9 @@ SubtitlePicture DrawSubtitleCue(const QStringList& lines, TvStandard standard, D
         const double safeBottom = canvas.height * (1 + kSafeShare) / 2;
         const double step = lineStep(metrics, outline);
         double baseline = safeBottom - outline - metrics.descent() - step * double(shown.size() - 1);
-        for (const QString& line : shown) {
-            const double x = (canvas.width - metrics.horizontalAdvance(line)) / 2;
-            path.addText(QPointF(x, baseline), font, line);
+        for (const ShownLine& line : shown) {
+            const ShapedLine shaped = ShapeLine(line.text, font, line.direction);
+            path.addPath(shaped.path.translated((canvas.width - shaped.width) / 2, baseline));
             baseline += step;
         }
         // The outline is the stroke's outer half; the text is filled over its inner half.
@@ -221,11 +207,21 @@ DrawnSubtitleStream DrawSubtitleStream(const QList<SubtitleCue>& cues, TvStandar
     DrawnSubtitleStream stream;
     const QDir dir(folder);
     int number = 0;
+    // Named once for the stream, with the first cues that hold them.
+    QStringList undrawable;
+    QStringList undrawableCues;
     for (const SubtitleCue& cue : cues) {
         const SubtitlePicture picture = DrawSubtitleCue(
             cue.lines, standard, aspect, QStringLiteral("%1, line %2").arg(fileName).arg(cue.sourceLine));
         if (!picture.note.isEmpty())
             stream.notes << picture.note;
+        if (!picture.undrawable.isEmpty()) {
+            for (const QString& missing : picture.undrawable) {
+                if (!undrawable.contains(missing))
+                    undrawable << missing;
+            }
+            undrawableCues << QString::number(cue.sourceLine);
+        }
         if (picture.image.isNull())
             continue;
         const QString image = dir.filePath(QStringLiteral("cue%1.png").arg(++number, 4, 10, QLatin1Char('0')));
@@ -234,6 +230,15 @@ DrawnSubtitleStream DrawSubtitleStream(const QList<SubtitleCue>& cues, TvStandar
                                 .arg(fileName).arg(cue.sourceLine).arg(image)};
         }
         stream.cues << SubpictureCue{cue.startMs, cue.endMs, image, picture.offset.x(), picture.offset.y()};
+    }
+    if (!undrawable.isEmpty()) {
+        constexpr qsizetype kCuesNamed = 10;
+        QString where = undrawableCues.mid(0, kCuesNamed).join(QStringLiteral(", "));
+        if (undrawableCues.size() > kCuesNamed)
+            where += QStringLiteral(" and %1 more").arg(undrawableCues.size() - kCuesNamed);
+        stream.notes << UndrawableNote(
+            QStringLiteral("%1, the cue%2 at line%2 %3").arg(fileName, undrawableCues.size() == 1 ? "" : "s", where),
+            undrawable);
     }
     return stream;
 }

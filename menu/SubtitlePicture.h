@@ -18,8 +18,9 @@
 // The cue is drawn on square pixels of the screen's shape (768x576 for PAL 4:3, 1024x576 for a
 // 16:9 disc) and squeezed to the frame's 720 pixels, so letters are not stretched on the TV. It
 // stands bottom-centred inside the title-safe area (the middle 80 % of the screen, which every
-// TV shows), its lines wrapped to that width. Needs a QGuiApplication (fonts); the "offscreen"
-// platform does.
+// TV shows), its lines wrapped to that width. Every script is drawn shaped and in its own
+// direction, from whichever installed font holds it (ShapedText). Needs a QGuiApplication
+// (fonts); the "offscreen" platform does.
 
 inline constexpr QRgb kSubtitleTransparent = 0x00000000;
 inline constexpr QRgb kSubtitleText = 0xFFFFFFFF;
@@ -36,6 +37,9 @@ struct SubtitlePicture {
     // Set when the cue, wrapped, holds more lines than the safe area: the lines that fit are
     // shown (the first ones) and this says how many were left out, naming the cue.
     QString note;
+    // Characters of the cue no installed font holds ("U+E000"): left out of the picture rather
+    // than drawn as boxes.
+    QStringList undrawable;
 };
 
 // The frame's size for the standard (720x576 / 720x480).
@@ -52,8 +56,9 @@ SubtitlePicture DrawSubtitleCue(const QStringList& lines, TvStandard standard, D
 bool HasOnlySubtitleColours(const QImage& image);
 
 // Every cue of a stream drawn into PNG files in folder ("cue0001.png", ...), as spumux's cues
-// (SubtitleSpumuxXml), with the notes of cues that were cut. fileName names the subtitles in the
-// notes and errors. error: a picture that cannot be written; nothing else is then returned.
+// (SubtitleSpumuxXml), with the notes of cues that were cut and one naming the characters no
+// font holds and the cues they are in. fileName names the subtitles in the notes and errors.
+// error: a picture that cannot be written; nothing else is then returned.
 struct DrawnSubtitleStream {
     QList<SubpictureCue> cues;
     QStringList notes;

@@ -3,11 +3,15 @@
 // viewer reads on any background.
 
 #include "menu/MenuPagePainter.h"
+#include "menu/ShapedText.h"
 
 #include "QtPrinting.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,4 +197,60 @@ TEST(MenuPagePainterTest, ABackgroundThatCannotBeReadIsSaidSo)
     QString error;
     EXPECT_TRUE(LoadMenuBackground("/nonexistent/folder/beach.jpg", &error).isNull());
     EXPECT_TRUE(error.startsWith("The background picture \"beach.jpg\" cannot be read")) << error.toStdString();
+}
+
+TEST(MenuPagePainterTest, CaptionsOfNamesThatDifferOnlyAtTheirEndsStayApart)
+{
+    const QString common = QStringLiteral("Our holiday on the coast of Brittany in the long summer of twenty nineteen");
+    const QStringList names = {common + QStringLiteral(" part 1"), common + QStringLiteral(" part 2")};
+    const MenuLayout layout = layOut(names);
+    ASSERT_FALSE(layout.refused());
+    const MenuButton& first = layout.pages[0].buttons[0];
+    const MenuButton& second = layout.pages[0].buttons[1];
+    ASSERT_EQ(first.label.y0, second.label.y0);
+    ASSERT_EQ(first.label.width(), second.label.width());
+
+    // The caption is shortened in its middle: the end that tells the titles apart stays.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(layout.text.label);
+    const double width = shownArea(layout, first.label).width();
+    const QStringList lines = FittedLines(names[0], font, width, layout.text.labelLines);
+    ASSERT_EQ(lines.size(), layout.text.labelLines);
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("part 1"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.last().contains(QChar(0x2026))) << lines.join('|').toStdString();
+
+    // On a plain background the two captions are drawn differently.
+    MenuPageContent content;
+    content.background = QImage(64, 48, QImage::Format_RGB32);
+    content.background.fill(QColor(0x20, 0x30, 0x40));
+    const QImage page = DrawMenuPageAsShown(layout, 1, content);
+    const QRect a = shownArea(layout, first.label);
+    const QRect b = shownArea(layout, second.label);
+    EXPECT_NE(page.copy(a), page.copy(QRect(b.topLeft(), a.size())));
+}
+
+TEST(MenuPagePainterTest, NamesInEveryScriptAreDrawnAndLettersNoFontHoldsNamed)
+{
+    const QStringList names = {QStringLiteral("여름 휴가"), QStringLiteral("رحلة الصيف"), QStringLiteral("Летний отдых"),
+                               QStringLiteral("夏休み"), QStringLiteral("Sea \uE000view")};
+    const MenuLayout layout = layOut(names);
+    MenuPageContent content;
+    content.discTitle = QStringLiteral("Καλοκαίρι שלום");
+    EXPECT_EQ(MenuTextNotes(layout, content),
+              QStringList{"The menu's caption of title 5 \"Sea \uE000view\": no installed font holds U+E000; left out"});
+    content.discTitle += QChar(0xE123);
+    EXPECT_EQ(MenuTextNotes(layout, content).size(), 2);
+    EXPECT_FALSE(DrawMenuPageAsShown(layout, 1, content).isNull());
+}
+
+TEST(MenuPagePainterTest, ABackgroundThatIsAFifoIsRefusedWithoutWaitingForIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("sky.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString error;
+    // Opened, it would wait for a writer until the test's time is up.
+    EXPECT_TRUE(LoadMenuBackground(fifo, &error).isNull());
+    EXPECT_EQ(error, QStringLiteral("The background picture \"sky.jpg\" cannot be read: it is a FIFO, not a picture"));
 }

@@ -142,3 +142,109 @@ TEST(SubtitlePicture, AStreamIsDrawnIntoPngFilesWithItsCues)
         << unwritable.error.toStdString();
     EXPECT_TRUE(unwritable.cues.isEmpty());
 }
+
+namespace {
+
+// The picture's columns that show something, in runs separated by empty columns: the letters,
+// or groups of joined letters, from left to right, as (first column, width).
+QList<QPair<int, int>> inkRuns(const QImage& image)
+{
+    QList<QPair<int, int>> runs;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; x < image.width() && y < image.height() && !ink; ++y)
+            ink = qAlpha(image.pixel(x, y)) != 0;
+        if (ink && start < 0)
+            start = x;
+        if (!ink && start >= 0) {
+            runs << qMakePair(start, x - start);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST(SubtitlePicture, EveryScriptIsDrawnInItsOwnLettersNotInBoxes)
+{
+    // Two texts of as many characters in each script: boxes for letters no font holds would look
+    // alike in both; letters do not.
+    const struct {
+        const char* script;
+        QString text;
+        QString other;
+    } cases[] = {
+        {"Chinese", QStringLiteral("你好世界"), QStringLiteral("谢谢朋友")},
+        {"Japanese", QStringLiteral("こんにちは"), QStringLiteral("ありがとう")},
+        {"Korean", QStringLiteral("안녕하세요"), QStringLiteral("감사합니다")},
+        {"Arabic", QStringLiteral("مرحبا بكم"), QStringLiteral("شكرا جزيل")},
+        {"Hebrew", QStringLiteral("שלום עולם"), QStringLiteral("תודה רבה!")},
+        {"Cyrillic", QStringLiteral("Привет, мир"), QStringLiteral("Спасибо, да")},
+        {"Greek", QStringLiteral("Γειά σου"), QStringLiteral("Ευχαριστώ")},
+        {"Thai", QStringLiteral("สวัสดีครับ"), QStringLiteral("ขอบคุณมาก")},
+    };
+    for (const auto& c : cases) {
+        const SubtitlePicture picture = DrawSubtitleCue({c.text}, TvStandard::Pal, DvdAspect::Standard4x3);
+        const SubtitlePicture other = DrawSubtitleCue({c.other}, TvStandard::Pal, DvdAspect::Standard4x3);
+        EXPECT_EQ(picture.undrawable, QStringList()) << c.script;
+        EXPECT_EQ(other.undrawable, QStringList()) << c.script;
+        ASSERT_FALSE(picture.image.isNull()) << c.script;
+        EXPECT_GT(visiblePixels(picture.image), 500) << c.script;
+        EXPECT_TRUE(HasOnlySubtitleColours(picture.image)) << c.script;
+        EXPECT_NE(picture.image, other.image) << c.script;
+    }
+    // What no font holds is left out and named, never drawn as a box.
+    const SubtitlePicture privateUse = DrawSubtitleCue({QStringLiteral("\uE000\uE001")}, TvStandard::Pal,
+                                                       DvdAspect::Standard4x3);
+    EXPECT_EQ(privateUse.undrawable, (QStringList{"U+E000", "U+E001"}));
+    EXPECT_TRUE(privateUse.image.isNull());
+    const SubtitlePicture mixed = DrawSubtitleCue({QStringLiteral("Hi \uE000there")}, TvStandard::Pal,
+                                                  DvdAspect::Standard4x3);
+    EXPECT_EQ(mixed.undrawable, QStringList{"U+E000"});
+    EXPECT_EQ(mixed.image, DrawSubtitleCue({QStringLiteral("Hi there")}, TvStandard::Pal, DvdAspect::Standard4x3).image);
+}
+
+TEST(SubtitlePicture, ALineInAScriptWrittenRightToLeftEndsAtItsLeft)
+{
+    // The "!" closes the sentence: at its right in English, at its left in Arabic and Hebrew.
+    const SubtitlePicture mark = DrawSubtitleCue({QStringLiteral("!")}, TvStandard::Pal, DvdAspect::Standard4x3);
+    ASSERT_EQ(inkRuns(mark.image).size(), 1);
+    const int markWidth = inkRuns(mark.image).first().second;
+    const struct {
+        const char* script;
+        QString text;
+        bool rightToLeft;
+    } cases[] = {
+        {"Arabic", QStringLiteral("مرحبا !"), true},
+        {"Hebrew", QStringLiteral("שלום !"), true},
+        {"English", QStringLiteral("Hello !"), false},
+    };
+    for (const auto& c : cases) {
+        const QList<QPair<int, int>> runs = inkRuns(DrawSubtitleCue({c.text}, TvStandard::Pal,
+                                                                    DvdAspect::Standard4x3).image);
+        ASSERT_GE(runs.size(), 2) << c.script;
+        const QPair<int, int> end = c.rightToLeft ? runs.first() : runs.last();
+        const QPair<int, int> start = c.rightToLeft ? runs.last() : runs.first();
+        EXPECT_NEAR(end.second, markWidth, 2) << c.script;
+        EXPECT_GT(start.second, markWidth + 4) << c.script;
+    }
+}
+
+TEST(SubtitlePicture, AStreamNamesTheCharactersNoFontHoldsOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QList<SubtitleCue> cues = {
+        SubtitleCue{0, 1000, {QStringLiteral("One \uE000")}, 3},
+        SubtitleCue{1000, 2000, {QStringLiteral("Two")}, 7},
+        SubtitleCue{2000, 3000, {QStringLiteral("\uE000 three \U000F0001")}, 11},
+    };
+    const DrawnSubtitleStream stream = DrawSubtitleStream(cues, TvStandard::Pal, DvdAspect::Standard4x3, dir.path(),
+                                                          QStringLiteral("film.srt"));
+    ASSERT_EQ(stream.error, QString());
+    EXPECT_EQ(stream.cues.size(), 3);
+    EXPECT_EQ(stream.notes, QStringList{"film.srt, the cues at lines 3, 11: no installed font holds U+E000, U+F0001; "
+                                        "left out"});
+}
