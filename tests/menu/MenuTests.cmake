@@ -32,3 +32,5 @@ tamsel_menu_test(menu/MenuNavigationTest tools)
 # The disc's whole road with its menu, walked as a player.
 tamsel_menu_test(menu/DiscMenuRunTest tools)
 tamsel_menu_test(menu/DiscSubtitlesRunTest tools)
+# Subtitles in Korean, Arabic and Russian, and a file of 200,000 cues beside a short clip.
+tamsel_menu_test(menu/SubtitleScriptsRunTest tools)
