@@ -5,11 +5,15 @@
 #include "cli/DiscMenuPreview.h"
 #include "cli/ExitCodes.h"
 #include "cli/FailureReport.h"
-#include "conversion/SourceProbe.h"
+#include "conversion/HeldNames.h"
+#include "conversion/SameFile.h"
+#include "conversion/SourceFile.h"
 #include "disc/DiscProjectFile.h"
+#include "disc/TitleSource.h"
 #include "menu/DrawnDiscMenus.h"
 #include "menu/DrawnSubtitles.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -61,25 +65,37 @@ std::optional<int> DiscCommandRun::readDisc()
         }
         saved = std::move(read.project);
     }
-    for (const QString& source : options_.sources) {
-        if (!QFileInfo(source).isFile()) {
-            console_.error(QStringLiteral("no such file: %1").arg(source));
+    for (QString& source : options_.sources) {
+        // A name whose bytes are not UTF-8 came decoded with replacement characters: the file is
+        // found by it and reached through a link the tools can open.
+        if (const QString reachable = ReachableName(source); !reachable.isEmpty())
+            source = reachable;
+        if (const QString problem = SourceFileProblem(source); !problem.isEmpty()) {
+            console_.error(problem);
             return kStepFailed;
         }
     }
     project_ = DiscProjectFor(options_, saved);
+    // The DVD folder goes beside the first video, where the file really is, not beside the link
+    // that reaches it.
+    if (!options_.dvdFolder && !project_.titles.isEmpty()) {
+        const QString first = project_.titles.first().source;
+        const QString folder = FolderHolding(first);
+        if (folder != QFileInfo(first).absolutePath())
+            options_.dvdFolder = QDir(folder).filePath(QStringLiteral("DVD"));
+    }
     // A saved project's own fixed bitrate is known only now.
     if (options_.onePass && project_.settings.fillsDisc()) {
         console_.error(OnePassNeedsFixedBitrate());
         return kUsageError;
     }
     for (DiscTitle& title : project_.titles) {
-        const SourceProbe probe = ProbeSource(title.source);
-        if (!probe.complete()) {
-            console_.error(QStringLiteral("cannot probe %1: %2").arg(title.source, probe.error));
+        TitleSourceRead read = ReadTitleSource(title.source);
+        if (!read.facts) {
+            console_.error(read.problem);
             return kStepFailed;
         }
-        title.facts = FactsOf(probe);
+        title.facts = std::move(*read.facts);
         QStringList trackNotes;
         title.tracks = ChoiceFromRequest(title, options_.tracks, trackNotes);
         for (const QString& trackNote : trackNotes)
@@ -92,6 +108,11 @@ std::optional<int> DiscCommandRun::start()
 {
     if (const std::optional<int> refused = readDisc())
         return refused;
+    // Saved whatever comes next, a menu preview included.
+    if (options_.saveProject) {
+        if (const std::optional<int> ended = saveProject())
+            return ended;
+    }
     if (options_.menuPreview)
         return writeMenuPreview();
     plan_ = PlanDiscCommand(options_, project_);
@@ -108,14 +129,6 @@ std::optional<int> DiscCommandRun::start()
     }
     for (const QString& line : plan_.lines)
         console_.note(line);
-    if (options_.saveProject) {
-        const QString failure = SaveDiscProject(*options_.saveProject, project_);
-        if (!failure.isEmpty()) {
-            console_.error(failure);
-            return kStepFailed;
-        }
-        console_.note(QStringLiteral("Project saved: %1").arg(*options_.saveProject));
-    }
     for (const QString& question : plan_.questions) {
         if (!console_.ask(question, options_.yes))
             return kUnansweredQuestion;
@@ -143,6 +156,27 @@ std::optional<int> DiscCommandRun::start()
     progress_->begin();
     clock_.start();
     run_->start();
+    return std::nullopt;
+}
+
+std::optional<int> DiscCommandRun::saveProject()
+{
+    const QString& file = *options_.saveProject;
+    const DiscProjectTarget target = CheckDiscProjectTarget(file);
+    if (target.kind == DiscProjectTarget::Kind::Other) {
+        console_.error(target.refusal);
+        return kStepFailed;
+    }
+    // The project the disc was read from is the one the user is changing: saved back unasked.
+    const bool readFromIt = options_.project && IsSameFile(*options_.project, file);
+    if (target.kind == DiscProjectTarget::Kind::Project && !readFromIt && !console_.ask(target.question, options_.yes))
+        return kUnansweredQuestion;
+    const QString failure = SaveDiscProject(file, project_);
+    if (!failure.isEmpty()) {
+        console_.error(failure);
+        return kStepFailed;
+    }
+    console_.note(QStringLiteral("Project saved: %1").arg(file));
     return std::nullopt;
 }
 

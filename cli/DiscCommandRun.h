@@ -38,6 +38,9 @@ private:
     // The titles of the project and the sources, with their facts; an exit code when one is
     // refused.
     std::optional<int> readDisc();
+    // --save-project: a project there is replaced only when the user says so, anything else
+    // never; an exit code when it was not saved.
+    std::optional<int> saveProject();
     // --menu-preview: the pages written, nothing encoded; the exit code.
     int writeMenuPreview();
     void onToolLine(const QString& line);

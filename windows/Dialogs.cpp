@@ -57,7 +57,9 @@ QStringList QtDialogs::openFiles(QWidget* owner, const QString& filter)
 
 std::optional<QString> QtDialogs::saveFile(QWidget* owner, const QString& filter, const QString& proposed)
 {
-    const QString name = QFileDialog::getSaveFileName(owner, QString(), proposed, filter);
+    // The caller knows what may be replaced and asks itself.
+    const QString name =
+        QFileDialog::getSaveFileName(owner, QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return std::nullopt;
     return name;

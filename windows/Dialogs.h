@@ -23,7 +23,8 @@ public:
     virtual std::optional<QString> openFile(QWidget* owner, const QString& filter) = 0;
     // Several files to open, in the order picked; empty when cancelled.
     virtual QStringList openFiles(QWidget* owner, const QString& filter) = 0;
-    // A file to write, named by the user; nothing when cancelled.
+    // A file to write, named by the user; nothing when cancelled. Whether a file there may be
+    // replaced is the caller's question.
     virtual std::optional<QString> saveFile(QWidget* owner, const QString& filter, const QString& proposed) = 0;
     // A folder; nothing when cancelled.
     virtual std::optional<QString> pickFolder(QWidget* owner, const QString& title) = 0;

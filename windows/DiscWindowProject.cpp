@@ -1,5 +1,6 @@
 #include "windows/DiscWindow.h"
 
+#include "conversion/SameFile.h"
 #include "disc/DiscProjectFile.h"
 #include "windows/DiscTitleModel.h"
 #include "windows/Dialogs.h"
@@ -82,6 +83,17 @@ bool DiscWindow::saveProjectAs()
         return false;
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QLatin1Char('.') + kDiscProjectSuffix;
+    // Only a project is ever replaced, and only one the window did not open or save itself
+    // after a question.
+    const DiscProjectTarget target = CheckDiscProjectTarget(*file);
+    if (target.kind == DiscProjectTarget::Kind::Other) {
+        services_.dialogs.showMessage(this, kProjectCaption, target.refusal, Dialogs::Icon::Error);
+        return false;
+    }
+    const bool own = !projectFile_.isEmpty() && IsSameFile(projectFile_, *file);
+    if (target.kind == DiscProjectTarget::Kind::Project && !own
+        && !services_.dialogs.askYesNo(this, kProjectCaption, target.question, Dialogs::Icon::Warning))
+        return false;
     const QString previous = projectFile_;
     projectFile_ = QFileInfo(*file).absoluteFilePath();
     if (!saveProject()) {

@@ -1,8 +1,9 @@
 #include "windows/DiscWindow.h"
 
 #include "authoring/AuthoringPaths.h"
-#include "conversion/SourceProbe.h"
+#include "conversion/HeldNames.h"
 #include "disc/DiscProjectFile.h"
+#include "disc/TitleSource.h"
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
 #include "windows/Dialogs.h"
@@ -22,24 +23,13 @@ bool isProjectFile(const QString& file)
     return QFileInfo(file).suffix().compare(kDiscProjectSuffix, Qt::CaseInsensitive) == 0;
 }
 
-// The facts of a source, or why it cannot be a title.
-std::optional<TitleFacts> probeFacts(const QString& source, QString* why)
+// A name whose bytes are not UTF-8 comes from the dialog or a drop decoded with replacement
+// characters: the file is found by it and reached through a link the tools can open.
+QString reachable(const QString& file)
 {
-    if (!QFileInfo(source).isFile()) {
-        *why = QStringLiteral("the file does not exist");
-        return std::nullopt;
-    }
-    const SourceProbe probe = ProbeSource(source);
-    if (!probe.complete()) {
-        *why = probe.error.isEmpty() ? QStringLiteral("it holds no picture that can be read") : probe.error;
-        return std::nullopt;
-    }
-    const TitleFacts facts = FactsOf(probe);
-    if (facts.playTimeMs <= 0) {
-        *why = QStringLiteral("its play time cannot be read");
-        return std::nullopt;
-    }
-    return facts;
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    const QString reached = ReachableName(absolute);
+    return reached.isEmpty() ? absolute : reached;
 }
 
 } // namespace
@@ -49,9 +39,9 @@ void DiscWindow::takeFiles(const QStringList& files, int before)
     QStringList videos;
     for (const QString& file : files) {
         if (isProjectFile(file))
-            openProjectFile(QFileInfo(file).absoluteFilePath());
+            openProjectFile(reachable(file));
         else
-            videos << QFileInfo(file).absoluteFilePath();
+            videos << reachable(file);
     }
     if (!videos.isEmpty())
         addSources(videos, before);
@@ -71,14 +61,13 @@ int DiscWindow::addSources(const QStringList& files, int before)
     QList<DiscTitle> titles;
     QStringList refused;
     for (const QString& file : files) {
-        const QString source = QFileInfo(file).absoluteFilePath();
-        QString why;
-        const std::optional<TitleFacts> facts = probeFacts(source, &why);
-        if (!facts) {
-            refused << QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(source), why);
+        const QString source = reachable(file);
+        const TitleSourceRead read = ReadTitleSource(source);
+        if (!read.facts) {
+            refused << read.problem;
             continue;
         }
-        titles << DiscTitle{source, DefaultTitleName(source), *facts};
+        titles << DiscTitle{source, DefaultTitleName(source), *read.facts};
     }
     if (!titles.isEmpty()) {
         const bool wasEmpty = model_->rowCount() == 0;
@@ -90,7 +79,7 @@ int DiscWindow::addSources(const QStringList& files, int before)
         titleList_->selectRows(added);
         // A target beside the first video, as the single road proposes it.
         if (wasEmpty && targetEdit_->text().trimmed().isEmpty())
-            targetEdit_->setText(DefaultTarget(titles.first().source));
+            targetEdit_->setText(QDir(FolderHolding(titles.first().source)).filePath(QStringLiteral("DVD")));
         statusBar()->showMessage(titles.size() == 1 ? QStringLiteral("Added 1 title")
                                                     : QStringLiteral("Added %1 titles").arg(titles.size()),
                                  5000);
@@ -142,14 +131,12 @@ std::optional<QList<DiscTitle>> DiscWindow::probeTitles(const QList<DiscTitle>& 
 {
     QList<DiscTitle> probed = titles;
     for (DiscTitle& title : probed) {
-        QString why;
-        const std::optional<TitleFacts> facts = probeFacts(title.source, &why);
-        if (!facts) {
-            *error = QStringLiteral("the video \"%1\" of title \"%2\" cannot be read: %3")
-                         .arg(QDir::toNativeSeparators(title.source), title.name, why);
+        const TitleSourceRead read = ReadTitleSource(title.source);
+        if (!read.facts) {
+            *error = QStringLiteral("title \"%1\": %2").arg(title.name, read.problem);
             return std::nullopt;
         }
-        title.facts = *facts;
+        title.facts = *read.facts;
     }
     return probed;
 }

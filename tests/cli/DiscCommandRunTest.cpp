@@ -1,5 +1,6 @@
 #include "MenuDiscCheck.h"
 #include "ProcessTable.h"
+#include "ScopedVariable.h"
 #include "TamselRun.h"
 #include "TestClips.h"
 #include "XdgTestTree.h"
@@ -14,8 +15,10 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // `tamsel disc` run as a script runs it: no display, standard error on a pipe, real tools on
 // small generated clips.
@@ -421,7 +424,7 @@ TEST_F(DiscCommandRun, RefusalsNameTheirCauseBeforeAnythingIsEncoded)
         QStringList arguments;
         QString refusalPart;
     } rows[] = {
-        {{"disc", sources[0], notVideo}, "cannot probe " + notVideo},
+        {{"disc", sources[0], notVideo}, notVideo + " is not a video: MediaInfo recognises no video or sound format in it"},
         {{"disc", sources[0], path("missing.mp4")}, "no such file: " + path("missing.mp4")},
         {{"disc", "--dvd", path("full"), sources[0]}, path("full") + " already holds a VIDEO_TS"},
         {{"disc", "--fit", "1000000", sources[0], sources[1], sources[2]}, "no video bitrate fits them"},
@@ -462,6 +465,159 @@ TEST_F(DiscCommandRun, AFailedStepKeepsTheToolsOutputInALogAndTheFinishedTitles)
     EXPECT_TRUE(QFileInfo::exists(TitleFilesIn(work, TitleKey(sources[0])).mpeg));
     EXPECT_TRUE(QFileInfo::exists(TitleFilesIn(work, TitleKey(sources[2])).mpeg));
     EXPECT_TRUE(run.output().isEmpty());
+}
+
+QByteArray Contents(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+TEST_F(DiscCommandRun, ASavedProjectNeverReplacesWhatIsNotAProjectAndAsksBeforeReplacingOne)
+{
+    const QStringList sources = clips();
+    const QString notes = path("notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("my notes\n");
+    file.close();
+    const QString pages = path("pages");
+    // Saved with a menu preview: nothing is encoded either way.
+    const auto saving = [&](const QString& target, const QStringList& more = {}) {
+        return QStringList{"disc", "--menu-preview", pages, "--save-project", target} + more
+               + QStringList{sources[0], sources[2]};
+    };
+
+    for (const QString& other : {sources[1], notes}) {
+        const QByteArray before = Contents(other);
+        TamselRun run(saving(other, {"--yes"}), configHome());
+        EXPECT_EQ(run.exitCode(), 1) << run.transcript();
+        EXPECT_EQ(run.error(), "tamsel: The disc project is not saved: " + other
+                                   + " is there and is not a disc project, and it is kept as it is\n")
+            << run.transcript();
+        EXPECT_EQ(Contents(other), before) << other.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pages));
+    }
+
+    const QString project = path("old.tamseldisc");
+    ASSERT_EQ(SaveDiscProject(project, DiscProject{}), "");
+    ASSERT_TRUE(QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QByteArray old = Contents(project);
+    TamselRun unanswered(saving(project), configHome());
+    EXPECT_EQ(unanswered.exitCode(), 3) << unanswered.transcript();
+    EXPECT_TRUE(unanswered.error().contains("The disc project " + project
+                                            + " is there already. Replace it?\n(a question: --yes answers it with yes)"))
+        << unanswered.transcript();
+    EXPECT_EQ(Contents(project), old);
+    EXPECT_FALSE(QFileInfo::exists(pages));
+
+    TamselRun answered(saving(project, {"--yes"}), configHome());
+    ASSERT_EQ(answered.exitCode(), 0) << answered.transcript();
+    EXPECT_TRUE(answered.error().contains("Replace it? Yes (--yes)")) << answered.transcript();
+    EXPECT_TRUE(answered.error().contains("Project saved: " + project)) << answered.transcript();
+    const DiscProjectRead saved = ReadDiscProject(project);
+    ASSERT_TRUE(saved.project) << saved.error.toStdString();
+    EXPECT_EQ(saved.project->titles.size(), 2);
+    EXPECT_EQ(QFileInfo(project).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    // The preview was made as well.
+    EXPECT_TRUE(QFileInfo::exists(pages + "/menu-page-1.png")) << answered.transcript();
+}
+
+TEST_F(DiscCommandRun, WhatIsNoVideoIsNamedForWhatItIsAtOnce)
+{
+    const QStringList sources = clips();
+    ASSERT_TRUE(QDir().mkpath(path("folder.mp4")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp4")).constData(), 0600), 0);
+    QFile cut(path("cut.mp4"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(Contents(sources[0]).left(3000));
+    cut.close();
+    QFile empty(path("empty.mp4"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const struct {
+        QStringList arguments;
+        QString message;
+    } rows[] = {
+        {{path("folder.mp4")}, path("folder.mp4") + " is a folder, not a video file"},
+        {{path("pipe.mp4")}, path("pipe.mp4") + " is a named pipe (FIFO), not a video file"},
+        {{"/dev/null"}, "/dev/null is a device, not a video file"},
+        {{"/dev/zero"}, "/dev/zero is a device, not a video file"},
+        {{path("empty.mp4")}, path("empty.mp4") + " is empty, not a video"},
+        {{path("cut.mp4")}, path("cut.mp4") + " is not a video: MediaInfo reads it as MPEG-4 but finds no stream in it "
+                                              "(is the file cut short?)"},
+        {{"--project", path("pipe.mp4")},
+         "Cannot open the disc project " + path("pipe.mp4") + ": it is a named pipe (FIFO), not a disc project"},
+    };
+    for (const auto& row : rows) {
+        QElapsedTimer clock;
+        clock.start();
+        TamselRun run(QStringList{"disc", sources[0]} + row.arguments, configHome());
+        EXPECT_EQ(run.exitCode(20000), 1) << run.transcript();
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(run.error(), "tamsel: " + row.message + "\n") << run.transcript();
+        EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
+    }
+
+    // A file its owner may not read. The superuser reads it anyway: nothing to see then.
+    const QString locked = path("locked.mp4");
+    ASSERT_TRUE(QFile::copy(sources[0], locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (::access(QFile::encodeName(locked).constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user reads files whatever their permissions say";
+    TamselRun run({"disc", locked}, configHome());
+    EXPECT_EQ(run.exitCode(20000), 1) << run.transcript();
+    EXPECT_EQ(run.error(), "tamsel: " + locked + " cannot be read: Permission denied\n") << run.transcript();
+}
+
+TEST_F(DiscCommandRun, AVideoWhoseNameIsNotUtf8MakesADiscBesideIt)
+{
+    // "Vidéos/café.mp4" as a Latin-1 system wrote it: bytes that are not UTF-8.
+    const QByteArray folder = QFile::encodeName(work_.path()) + "/Vid\xe9os";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray source = folder + "/caf\xe9.mp4";
+    ASSERT_TRUE(QFile::copy(clips_->filePath("first.mp4"), path("clean.mp4")));
+    ASSERT_EQ(::rename(QFile::encodeName(path("clean.mp4")).constData(), source.constData()), 0);
+    // Qt cannot list such names, so the test's folder is left for its removal with clean ones only.
+    struct Tidy {
+        QByteArray file, folder, clean;
+        ~Tidy()
+        {
+            ::unlink(file.constData());
+            ::rename(folder.constData(), clean.constData());
+        }
+    } tidy{source, folder, QFile::encodeName(path("Videos"))};
+    // The links to such names are made in the user's runtime folder: here, the test's own.
+    ASSERT_TRUE(QDir().mkpath(path("runtime")));
+    ASSERT_TRUE(QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ExeOwner));
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", QFile::encodeName(path("runtime")));
+    // The name as a shell gives it: the file system's bytes, not UTF-8.
+    const QString script = path("run.sh");
+    QFile scriptFile(script);
+    ASSERT_TRUE(scriptFile.open(QIODevice::WriteOnly));
+    scriptFile.write("#!/bin/sh\nexec \"$1\" disc --quality fast --fit " + kSmallDiscText.toUtf8()
+                     + " --no-menu --save-project \"$2/disc.tamseldisc\" \"" + source + "\"\n");
+    scriptFile.close();
+    QString output;
+    const int code = RunProgram("/bin/sh", {script, ProgramPath(), work_.path()}, &output);
+    ASSERT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("Title 1: café (00:00:02")) << output.toStdString();
+
+    // The DVD folder is beside the video, in the folder as the file system holds it.
+    struct stat facts {};
+    ASSERT_EQ(::stat((folder + "/DVD/VIDEO_TS/VIDEO_TS.IFO").constData(), &facts), 0) << output.toStdString();
+    ASSERT_EQ(::rename((folder + "/DVD").constData(), QFile::encodeName(path("played")).constData()), 0);
+    const QList<PlayedTitle> titles = PlayedTitles(path("played"));
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_NEAR(titles[0].seconds, 2, 0.5);
+
+    // The project names the video so that it is found again.
+    const DiscProjectRead saved = ReadDiscProject(path("disc.tamseldisc"));
+    ASSERT_TRUE(saved.project) << saved.error.toStdString();
+    EXPECT_EQ(saved.project->titles[0].name, "café");
+    EXPECT_EQ(Contents(saved.project->titles[0].source), Contents(clips_->filePath("first.mp4")));
 }
 
 } // namespace

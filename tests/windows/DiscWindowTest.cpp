@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 
@@ -423,4 +426,92 @@ TEST_F(DiscWindowTest, TheMainWindowBuildsTheDiscWindowOnlyWhenDiscIsClicked)
     EXPECT_EQ(main.form.discWindow(), first); // the same window again, as it was left
     EXPECT_TRUE(first->isVisible());
     first->close();
+}
+
+TEST_F(DiscWindowTest, SaveAsNeverReplacesWhatIsNotAProjectAndAsksBeforeAnotherProject)
+{
+    const QString video = clip("alpha.mp4");
+    dialogs.fileListsToOpen << QStringList{video};
+    find<QAction>("addVideosAction")->trigger();
+    ASSERT_EQ(names(), QStringList{"alpha"});
+    WriteFile(path("notes.txt"), "my notes\n");
+    const QByteArray videoBytes = ReadFile(video);
+
+    for (const QString& other : {video, path("notes.txt")}) {
+        const QByteArray before = ReadFile(other);
+        dialogs.shown.clear();
+        dialogs.filesToSave << other;
+        find<QAction>("saveProjectAsAction")->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(dialogs.shown[0].text, "The disc project is not saved: " + other
+                                             + " is there and is not a disc project, and it is kept as it is");
+        EXPECT_EQ(ReadFile(other), before);
+        EXPECT_TRUE(window->projectFile().isEmpty());
+        EXPECT_TRUE(window->hasUnsavedChanges());
+    }
+    EXPECT_EQ(ReadFile(video), videoBytes);
+
+    // Another project: replaced only after a Yes.
+    const QString other = path("other.tamseldisc");
+    ASSERT_EQ(SaveDiscProject(other, DiscProject{}), "");
+    const QByteArray otherBefore = ReadFile(other);
+    dialogs.shown.clear();
+    dialogs.answers = {false};
+    dialogs.filesToSave << other;
+    find<QAction>("saveProjectAsAction")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, "question");
+    EXPECT_EQ(dialogs.shown[0].text, "The disc project " + other + " is there already. Replace it?");
+    EXPECT_EQ(ReadFile(other), otherBefore);
+    EXPECT_TRUE(window->projectFile().isEmpty());
+
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    dialogs.filesToSave << other;
+    find<QAction>("saveProjectAsAction")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(window->projectFile(), other);
+    EXPECT_EQ(ReadDiscProject(other).project->titles.size(), 1);
+    EXPECT_FALSE(window->hasUnsavedChanges());
+
+    // The window's own project is saved again without a question, by Save and by Save as.
+    dialogs.shown.clear();
+    window->titleModel().setData(window->titleModel().index(0, 0), "Renamed");
+    find<QAction>("saveProjectAction")->trigger();
+    dialogs.filesToSave << other;
+    find<QAction>("saveProjectAsAction")->trigger();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(ReadDiscProject(other).project->titles[0].name, "Renamed");
+}
+
+TEST_F(DiscWindowTest, WhatIsNoVideoIsNamedForWhatItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(path("folder.mp4")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp4")).constData(), 0600), 0);
+    WriteFile(path("notes.txt"), "not a video\n");
+    dialogs.fileListsToOpen << QStringList{path("folder.mp4"), path("pipe.mp4"), "/dev/null", path("notes.txt"),
+                                           clip("alpha.mp4")};
+    QElapsedTimer clock;
+    clock.start();
+    find<QAction>("addVideosAction")->trigger();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(names(), QStringList{"alpha"});
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "These videos cannot be read, so they were not added:\n" + path("folder.mp4")
+                  + " is a folder, not a video file\n" + path("pipe.mp4")
+                  + " is a named pipe (FIFO), not a video file\n/dev/null is a device, not a video file\n"
+                  + path("notes.txt") + " is not a video: MediaInfo recognises no video or sound format in it");
+
+    // A project that names them says which title is which.
+    WriteFile(path("odd.tamseldisc"),
+              R"({"kind": "tamsel-disc", "format": 2, "titles": [{"source": "alpha.mp4"}, {"source": "pipe.mp4", "name": "Pipe"}]})");
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    dialogs.filesToOpen << path("odd.tamseldisc");
+    find<QAction>("openProjectAction")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown[1].text, "Cannot open the disc project \"" + path("odd.tamseldisc") + "\": title \"Pipe\": "
+                                         + path("pipe.mp4") + " is a named pipe (FIFO), not a video file");
 }
