@@ -58,6 +58,8 @@ std::optional<int> DiscCommandRun::readDisc()
 {
     std::optional<DiscProject> saved;
     if (options_.project) {
+        if (const QString reachable = ReachableName(*options_.project); !reachable.isEmpty())
+            options_.project = reachable;
         DiscProjectRead read = ReadDiscProject(*options_.project);
         if (!read.project) {
             console_.error(read.error);

@@ -1,5 +1,6 @@
 #include "windows/DiscWindow.h"
 
+#include "conversion/HeldNames.h"
 #include "conversion/SameFile.h"
 #include "disc/DiscProjectFile.h"
 #include "windows/DiscTitleModel.h"
@@ -19,8 +20,11 @@ void DiscWindow::openProject()
 {
     if (isRunning() || !askToDropChanges())
         return;
-    if (const std::optional<QString> file = services_.dialogs.openFile(this, kDiscProjectFilter))
-        openProjectFile(*file);
+    if (const std::optional<QString> file = services_.dialogs.openFile(this, kDiscProjectFilter)) {
+        // A name the file system holds in bytes that are not UTF-8 is found by what it reads as.
+        const QString reached = ReachableName(*file);
+        openProjectFile(reached.isEmpty() ? *file : reached);
+    }
 }
 
 bool DiscWindow::openProjectFile(const QString& file)

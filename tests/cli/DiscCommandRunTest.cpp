@@ -544,6 +544,8 @@ TEST_F(DiscCommandRun, WhatIsNoVideoIsNamedForWhatItIsAtOnce)
         {{path("pipe.mp4")}, path("pipe.mp4") + " is a named pipe (FIFO), not a video file"},
         {{"/dev/null"}, "/dev/null is a device, not a video file"},
         {{"/dev/zero"}, "/dev/zero is a device, not a video file"},
+        // A file that stat calls a file and that fails when read, even for the superuser.
+        {{"/proc/self/mem"}, "/proc/self/mem cannot be read: Input/output error"},
         {{path("empty.mp4")}, path("empty.mp4") + " is empty, not a video"},
         {{path("cut.mp4")}, path("cut.mp4") + " is not a video: MediaInfo reads it as MPEG-4 but finds no stream in it "
                                               "(is the file cut short?)"},

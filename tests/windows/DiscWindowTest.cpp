@@ -1,5 +1,6 @@
 #include "DiscWindowHarness.h"
 #include "MainWindowHarness.h"
+#include "ScopedVariable.h"
 #include "TestFiles.h"
 
 #include "disc/DiscProjectFile.h"
@@ -514,4 +515,39 @@ TEST_F(DiscWindowTest, WhatIsNoVideoIsNamedForWhatItIs)
     ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(dialogs.shown[1].text, "Cannot open the disc project \"" + path("odd.tamseldisc") + "\": title \"Pipe\": "
                                          + path("pipe.mp4") + " is a named pipe (FIFO), not a video file");
+}
+
+TEST_F(DiscWindowTest, AVideoWhoseNameIsNotUtf8BecomesATitleAndItsDvdGoesBesideIt)
+{
+    // "Vidéos/café.mp4" as a Latin-1 system wrote it; the dialog hands it over decoded, with
+    // replacement characters.
+    const QByteArray folder = QFile::encodeName(work.path()) + "/Vid\xe9os";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray source = folder + "/caf\xe9.mp4";
+    ASSERT_EQ(::rename(QFile::encodeName(clip("clean.mp4")).constData(), source.constData()), 0);
+    struct Tidy {
+        QByteArray file, folder, clean;
+        ~Tidy()
+        {
+            ::unlink(file.constData());
+            ::rename(folder.constData(), clean.constData());
+        }
+    } tidy{source, folder, QFile::encodeName(path("Videos"))};
+    ASSERT_TRUE(QDir().mkpath(path("runtime")));
+    ASSERT_TRUE(QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ExeOwner));
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", QFile::encodeName(path("runtime")));
+
+    dialogs.fileListsToOpen << QStringList{QFile::decodeName(source)};
+    find<QAction>("addVideosAction")->trigger();
+    ASSERT_EQ(names(), QStringList{"café"}) << dialogs.texts().join('\n').toStdString();
+    struct stat facts {};
+    ASSERT_EQ(::stat(source.constData(), &facts), 0);
+    EXPECT_EQ(QFileInfo(window->titleModel().titles()[0].source).size(), qint64(facts.st_size));
+    // The DVD folder is proposed in the video's own folder, reached by a name that can be opened.
+    const QString target = find<QLineEdit>("targetEdit")->text();
+    EXPECT_TRUE(target.endsWith("/Vidéos/DVD")) << target.toStdString();
+    ASSERT_TRUE(QDir().mkpath(target));
+    EXPECT_EQ(::stat((folder + "/DVD").constData(), &facts), 0);
+    ::rmdir((folder + "/DVD").constData());
 }
