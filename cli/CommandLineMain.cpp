@@ -97,17 +97,14 @@ int runDisc(const DiscOptions& options)
     return runToTheEnd(run, console, [&run] { run.stopAfterSignal(); });
 }
 
-// `tamsel disc` draws its menu's pages, and text needs a QGuiApplication. Without a display
-// (a server, a terminal over ssh) it draws on the "offscreen" platform, unless one is named.
-bool drawsMenus(int argc, char* argv[])
+// `tamsel disc` draws text: its menu's pages and, menu or not, the subtitles of its titles
+// (whether a title has any is known only once its source is probed, and a project may bring a
+// menu --no-menu does not see), and text needs a QGuiApplication. So every disc command gets one
+// before it starts; without a display (a server, a terminal over ssh) it draws on the
+// "offscreen" platform, unless one is named.
+bool drawsText(int argc, char* argv[])
 {
-    if (argc < 2 || qstrcmp(argv[1], "disc") != 0)
-        return false;
-    for (int i = 2; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--no-menu") == 0)
-            return false;
-    }
-    return true;
+    return argc >= 2 && qstrcmp(argv[1], "disc") == 0;
 }
 
 // Qt GUI says that XDG_RUNTIME_DIR is not set wherever no desktop session runs (a server, cron,
@@ -138,7 +135,7 @@ void chooseOffscreenWithoutDisplay(int argc, char* argv[])
 int RunCommandLine(int argc, char* argv[])
 {
     std::unique_ptr<QCoreApplication> application;
-    if (drawsMenus(argc, argv)) {
+    if (drawsText(argc, argv)) {
         chooseOffscreenWithoutDisplay(argc, argv);
         qtMessages = qInstallMessageHandler(withoutRuntimeFolderNotice);
         application = std::make_unique<QGuiApplication>(argc, argv);

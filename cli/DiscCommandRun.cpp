@@ -190,6 +190,11 @@ int DiscCommandRun::writeMenuPreview()
         console_.error(plan.refusal);
         return kStepFailed;
     }
+    // Pages written among the user's files could replace pictures of theirs.
+    if (const QString question = MenuPreviewQuestion(*options_.menuPreview); !question.isEmpty()) {
+        if (!console_.ask(question, options_.yes))
+            return kUnansweredQuestion;
+    }
     const MenuPreview preview = WriteMenuPreview(project_, plan, *options_.menuPreview, programFolder_);
     for (const QString& note : preview.notes)
         console_.note(note);

@@ -15,6 +15,12 @@ struct MenuPreview {
     QStringList pages;   // the files written, in page order
 };
 
-// project's titles carry their facts; plan is its plan.
+// The question to ask before pages are written into folder: when it holds anything already (the
+// pages it holds of an earlier preview, or the user's own files), saying which files the pages
+// would replace. Empty for a folder that is not there yet or is empty: the preview's own.
+QString MenuPreviewQuestion(const QString& folder);
+
+// project's titles carry their facts; plan is its plan. A folder that is something else (a
+// file, a FIFO) is refused naming it.
 MenuPreview WriteMenuPreview(const DiscProject& project, const DiscPlan& plan, const QString& folder,
                              const QString& programFolder);
