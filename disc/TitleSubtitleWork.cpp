@@ -190,7 +190,9 @@ void TitleSubtitleWork::muxStream(const QString& textFile)
         end(QStringLiteral("%1: %2 is no subtitle file Tamsel reads (SRT, ASS, SSA, WebVTT).").arg(job_.title, name));
         return;
     }
-    const qint64 playTimeMs = job_.playTimeMs > 0 ? job_.playTimeMs : ReadPlayTime(job_.mpeg).value_or(0);
+    // Cues after the title's end are left out before anything is drawn: the encoded MPEG tells
+    // how long the title plays.
+    const qint64 playTimeMs = ReadPlayTime(job_.mpeg).value_or(0);
     const std::optional<qint64> videoEnd =
         playTimeMs > 0 ? std::optional<qint64>(job_.videoStartMs + playTimeMs) : std::nullopt;
     const SubtitleReading reading = ReadSubtitleBytes(file.readAll(), *format, name, videoEnd);

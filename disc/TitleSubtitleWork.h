@@ -21,9 +21,6 @@ struct TitleSubtitleJob {
     QString folder;       // for the work's files; made and removed by the work
     QString programFolder;
     qint64 videoStartMs = 0; // the source's first picture on its own clock
-    // How long the title plays: cues after it are left out before anything is drawn. 0: as long
-    // as its MPEG plays.
-    qint64 playTimeMs = 0;
     TvStandard standard = TvStandard::Pal;
     DvdAspect aspect = DvdAspect::Standard4x3;
     QList<TitleSubtitle> subtitles;
