@@ -561,8 +561,12 @@ TEST_F(DiscCommandRun, WhatIsNoVideoIsNamedForWhatItIsAtOnce)
         EXPECT_EQ(run.error(), "tamsel: " + row.message + "\n") << run.transcript();
         EXPECT_FALSE(QFileInfo::exists(DiscWorkFolder(path("DVD"))));
     }
+}
 
-    // A file its owner may not read. The superuser reads it anyway: nothing to see then.
+TEST_F(DiscCommandRun, AFileItsOwnerMayNotReadIsNamed)
+{
+    const QStringList sources = clips();
+    // The superuser reads it anyway: nothing to see then (/proc/self/mem stands in for it above).
     const QString locked = path("locked.mp4");
     ASSERT_TRUE(QFile::copy(sources[0], locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
