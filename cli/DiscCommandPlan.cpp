@@ -3,6 +3,7 @@
 #include "authoring/AuthoringPaths.h"
 #include "authoring/AuthoringSteps.h"
 #include "conversion/PlayTime.h"
+#include "disc/DiscFolders.h"
 
 namespace {
 
@@ -115,8 +116,9 @@ DiscCommandPlan PlanDiscCommand(const DiscOptions& options, const DiscProject& p
         return command;
     }
     // Found now rather than after the encodes of an evening.
-    if (HoldsDvdFolder(command.target)) {
-        command.refusal = QStringLiteral("%1: %2 already holds a VIDEO_TS").arg(kTargetNotEmptyMessage, command.target);
+    const DiscTargetCheck target = CheckDiscTarget(command.target, options.iso || options.burn);
+    if (!target.refusal.isEmpty()) {
+        command.refusal = target.refusal;
         return command;
     }
 
@@ -157,5 +159,9 @@ DiscCommandPlan PlanDiscCommand(const DiscOptions& options, const DiscProject& p
     command.lines << plan.notes;
     for (const QString& warning : plan.warnings)
         command.questions << warning + QStringLiteral("\nMake the disc anyway?");
+    if (!target.imageQuestion.isEmpty()) {
+        command.questions << target.imageQuestion;
+        command.replacesImage = true;
+    }
     return command;
 }

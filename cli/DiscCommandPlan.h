@@ -22,6 +22,7 @@ struct DiscCommandPlan {
     QString refusal;       // empty when the run may go on
     QStringList lines;     // what is shown before the run: the titles, their sets, the size
     QStringList questions; // the plan's warnings, each asked
+    bool replacesImage = false; // one question asks to replace the target's image
 };
 
 // project's titles carry their facts.

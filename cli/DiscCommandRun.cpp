@@ -139,6 +139,7 @@ std::optional<int> DiscCommandRun::start()
     DiscRunOptions runOptions;
     runOptions.target = plan_.target;
     runOptions.makeIso = options_.iso;
+    runOptions.replaceImage = plan_.replacesImage;
     runOptions.programFolder = programFolder_;
     runOptions.menuMaker = std::make_shared<DrawnDiscMenus>();
     runOptions.subtitleDrawer = std::make_shared<DrawnSubtitles>();

@@ -3,17 +3,18 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringProgress.h"
 #include "authoring/AuthoringSteps.h"
-#include "authoring/TargetBeforeRun.h"
 #include "authoring/VolumeName.h"
 #include "conversion/EncoderResult.h"
 #include "conversion/FfmpegProgress.h"
 #include "conversion/PlayTime.h"
 #include "disc/DiscAuthoring.h"
 #include "disc/DiscLanding.h"
+#include "disc/DiscRunLock.h"
 #include "disc/TitleEncoding.h"
 #include "disc/TitleRecord.h"
 #include "disc/TitleSubtitleWork.h"
 #include "platform/AppError.h"
+#include "platform/BackgroundWork.h"
 #include "platform/ConsoleRunner.h"
 #include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
@@ -29,6 +30,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <vector>
 
 namespace {
@@ -61,12 +66,22 @@ qint64 dvdFolderBytes(const QString& target)
     return bytes;
 }
 
-} // namespace
-
-QString DiscWorkFolder(const QString& target)
+// Puts a finished file or folder in its place in one step. Without replace, whatever took the
+// place meanwhile is kept (and the move fails); with it, a file there is replaced. Empty when
+// done, otherwise the system's words.
+QString moveIntoPlace(const QString& from, const QString& to, bool replace)
 {
-    return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) + QStringLiteral(".work");
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(to);
+    const int moved = replace ? std::rename(source.constData(), destination.constData())
+                              : ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(),
+                                            RENAME_NOREPLACE);
+    if (moved == 0)
+        return QString();
+    return QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
 }
+
+} // namespace
 
 int EncoderThreads(const DiscRunOptions& options)
 {
@@ -94,6 +109,7 @@ struct DiscRun::State {
         LineRunner* runner = nullptr;
         QList<TitleSubtitle> subtitles; // muxed into the MPEG after its encode
         TitleSubtitleWork* subtitleWork = nullptr;
+        BackgroundWork* hashing = nullptr; // the finished MPEG's content, for its record
         std::unique_ptr<ProgressReader> progress;
         QStringList lastLines;
     };
@@ -106,11 +122,14 @@ struct DiscRun::State {
     std::vector<Title> titles;
     std::unique_ptr<DiscLanding> landing;
     bool running = false;
+    BackgroundWork* proof = nullptr; // of the titles an earlier run finished
     std::optional<Step> step;
     ConsoleRunner* tool = nullptr;
     std::unique_ptr<ProgressReader> toolProgress;
-    std::optional<TargetBeforeRun> targetBefore;
+    QString staging;        // where the DVD is authored and packed (DiscStagingFolder)
+    DiscRunLock lock;
     QStringList toolLines;
+    QString authoredFile; // the file dvdauthor said it reads
     int toolPercent = 0;
     QElapsedTimer clock;
     double doneAtStart = 0; // the share of the run that reused titles had done before it began
@@ -137,6 +156,7 @@ DiscRun::DiscRun(DiscProject project, DiscPlan plan, DiscRunOptions options, QOb
     s.options = std::move(options);
     s.target = QDir::cleanPath(QFileInfo(s.options.target).absoluteFilePath());
     s.workFolder = DiscWorkFolder(s.target);
+    s.staging = DiscStagingFolder(s.target);
 }
 
 DiscRun::~DiscRun()
@@ -170,10 +190,14 @@ void DiscRun::begin()
         fail(s.plan.refusal);
         return;
     }
-    if (HoldsDvdFolder(s.target)) {
-        fail(QStringLiteral("The target folder %1 already holds a DVD (VIDEO_TS): choose another folder or empty "
-                            "it first.")
-                 .arg(s.target));
+    const DiscTargetCheck check = CheckDiscTarget(s.target, s.options.makeIso);
+    if (!check.refusal.isEmpty()) {
+        fail(check.refusal);
+        return;
+    }
+    if (!check.imageQuestion.isEmpty() && !s.options.replaceImage) {
+        fail(QStringLiteral("The target folder %1 already holds an image, %2: this run was not asked to replace it.")
+                 .arg(s.target, IsoImageName(s.target)));
         return;
     }
     s.wantsMenu = WantsMenu(s.project.settings.menu, int(s.project.titles.size()));
@@ -185,6 +209,13 @@ void DiscRun::begin()
         fail(QStringLiteral("Cannot make the work folder %1.").arg(s.workFolder));
         return;
     }
+    const QString locked = s.lock.take(s.target, s.workFolder);
+    if (!locked.isEmpty()) {
+        fail(locked);
+        return;
+    }
+    // What a run that was ended while it authored or packed left: this run's own to make anew.
+    QDir(s.staging).removeRecursively();
     s.clock.start();
     s.titles.clear();
     s.totalPlayTimeMs = 0;
@@ -233,13 +264,49 @@ void DiscRun::beginEncodes()
     State& s = *state_;
     if (!enterStep(Step::Encode))
         return;
-    for (int i = 0; i < int(s.titles.size()); ++i) {
-        State::Title& t = s.titles[i];
+    struct Candidate {
+        TitleFiles files;
+        TitleEncoding encoding;
+    };
+    std::vector<Candidate> candidates;
+    for (State::Title& t : s.titles) {
         // What an interrupted run was writing is no use to anyone.
         RemoveTitleLeftovers(t.files, false);
-        const std::optional<TitleRecord> record = ReusableTitle(t.files, s.plan.videoKbps, t.encoding);
-        if (!record)
+        candidates.push_back({t.files, t.encoding});
+    }
+    // Proving a title reads its MPEG whole: off the event loop.
+    auto verdicts = std::make_shared<std::vector<TitleReuse>>(candidates.size());
+    const int planKbps = s.plan.videoKbps;
+    s.proof = new BackgroundWork(
+        [verdicts, candidates = std::move(candidates), planKbps](const std::atomic_bool& stop) {
+            const PlayTimeReader playTime = [](const QString& file) { return ReadPlayTime(file); };
+            for (std::size_t i = 0; i < candidates.size() && !stop; ++i)
+                (*verdicts)[i] = ReusableTitle(candidates[i].files, planKbps, candidates[i].encoding, playTime, &stop);
+        },
+        this);
+    connect(s.proof, &BackgroundWork::finished, this, [this, verdicts] {
+        state_->proof->deleteLater();
+        state_->proof = nullptr;
+        if (state_->running)
+            useProvenTitles(*verdicts);
+    });
+    s.proof->start();
+}
+
+void DiscRun::useProvenTitles(const std::vector<TitleReuse>& verdicts)
+{
+    State& s = *state_;
+    for (int i = 0; i < int(s.titles.size()); ++i) {
+        State::Title& t = s.titles[i];
+        const std::optional<TitleRecord>& record = verdicts[i].record;
+        if (!record) {
+            if (!verdicts[i].whyNot.isEmpty())
+                emit note(QStringLiteral("%1: made by an earlier run, but %2: encoded again.")
+                              .arg(titleName(i), verdicts[i].whyNot));
+            if (!s.running)
+                return;
             continue;
+        }
         t.state = State::TitleState::Done;
         t.reused = true;
         t.bytes = record->mpegBytes;
@@ -247,10 +314,9 @@ void DiscRun::beginEncodes()
         t.encoding.videoKbps = record->encoding.videoKbps;
         t.percent = 100;
         s.landing->setFinished(i, t.bytes);
-        emit note(QStringLiteral("Title %1 \"%2\": made by an earlier run from the same source with the same "
-                                 "settings, used again (%3 MB).")
-                      .arg(i + 1)
-                      .arg(s.project.titles[i].name, megabytes(t.bytes)));
+        emit note(QStringLiteral("%1: made by an earlier run from the same source with the same settings, proven "
+                                 "whole and used again (%2 MB).")
+                      .arg(titleName(i), megabytes(t.bytes)));
         emit titleReused(i);
         emit titleProgress(i, 100);
         emit titleDone(i, t.bytes);
@@ -590,6 +656,34 @@ void DiscRun::finishTitle(int index, qint64 bytes)
     record.encoding = t.encoding;
     record.mpegBytes = bytes;
     record.mpegPlayTimeMs = ReadPlayTime(t.files.partial).value_or(t.encoding.playTimeMs);
+    // The hash reads the whole MPEG: off the event loop.
+    auto hash = std::make_shared<QByteArray>();
+    t.hashing = new BackgroundWork(
+        [hash, file = t.files.partial](const std::atomic_bool& stop) { *hash = ContentHash(file, &stop); }, this);
+    BackgroundWork* hashing = t.hashing;
+    connect(hashing, &BackgroundWork::finished, this, [this, index, hashing, hash, record]() mutable {
+        State::Title& hashed = state_->titles[index];
+        if (hashed.hashing != hashing)
+            return;
+        hashing->deleteLater();
+        hashed.hashing = nullptr;
+        if (!state_->running || hashed.state != State::TitleState::Running)
+            return;
+        if (hash->isEmpty()) {
+            fail(titleName(index) + QStringLiteral(": cannot read back %1").arg(hashed.files.partial));
+            return;
+        }
+        record.mpegHash = *hash;
+        recordTitle(index, record);
+    });
+    hashing->start();
+}
+
+void DiscRun::recordTitle(int index, const TitleRecord& record)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    const qint64 bytes = record.mpegBytes;
     const QString failure = FinishTitle(t.files, record);
     if (!failure.isEmpty()) {
         fail(titleName(index) + QStringLiteral(": ") + failure);
@@ -646,17 +740,20 @@ void DiscRun::startAuthor()
                       .arg(megabytes(streamBytes), megabytes(image))
                       .arg(100.0 * double(image) / double(s.plan.capacityBytes), 0, 'f', 1));
     }
+    if (!QDir().mkpath(s.staging)) {
+        fail(QStringLiteral("Cannot make the folder %1 to author the disc in.").arg(s.staging));
+        return;
+    }
     const QString projectFile = QDir(s.workFolder).filePath(kProjectFile);
     QSaveFile xml(projectFile);
     const QByteArray text = AuthoringXml(
-        DiscAuthoringProject(s.plan, s.project.settings, titles, s.target, s.menus ? &*s.menus : nullptr));
+        DiscAuthoringProject(s.plan, s.project.settings, titles, s.staging, s.menus ? &*s.menus : nullptr));
     if (!xml.open(QIODevice::WriteOnly) || xml.write(text) != text.size() || !xml.commit()) {
         fail(QStringLiteral("Cannot write the authoring project %1: %2").arg(projectFile, xml.errorString()));
         return;
     }
     const ToolCommand command =
         DvdauthorCommand(ProgramToRun(s.options.programFolder, QStringLiteral("dvdauthor")), projectFile);
-    s.targetBefore.emplace(s.target);
     runTool({command, {}, {}}, DvdauthorEnvironment(NameOf(s.project.settings.tvStandard)),
             std::make_unique<DvdauthorProgress>(streamBytes));
 }
@@ -709,6 +806,14 @@ void DiscRun::runTool(const ToolStep& step, const std::optional<QProcessEnvironm
 void DiscRun::onToolText(const QString& text, bool startsOnNewLine)
 {
     State& s = *state_;
+    static const QLatin1String processing("STAT: Processing ");
+    if (s.step == Step::Author && text.startsWith(processing)) {
+        // "STAT: Processing <file>...": the title dvdauthor reads now, to name it if it fails there.
+        QString file = text.mid(processing.size()).trimmed();
+        if (file.endsWith(QLatin1String("...")))
+            file.chop(3);
+        s.authoredFile = file;
+    }
     // A line that grows (mkisofs' percentages) is kept in its last form.
     if (!startsOnNewLine && !s.toolLines.isEmpty())
         s.toolLines.last() = text;
@@ -748,33 +853,93 @@ void DiscRun::onToolEnded(quint32 exitCode)
     if (s.step == Step::Author) {
         if (exitCode != 0) {
             // What the failed run made goes (fail() removes it), so that the same disc can be made again.
-            fail(QStringLiteral("dvdauthor ended with exit code %1").arg(exitCode) + lastLines);
+            fail(QStringLiteral("dvdauthor ended with exit code %1").arg(exitCode) + rejectedTitleText() + lastLines
+                 + keptTitlesText());
             return;
         }
-        if (s.options.makeIso) {
+        if (s.options.makeIso)
             startImage();
-            return;
-        }
-        s.targetBefore.reset();
-        succeed(s.target, dvdFolderBytes(s.target));
+        else
+            placeDvdFolder();
         return;
     }
-    const QString image = IsoImageName(s.target);
-    const QString failure = ImageFailure(exitCode, image);
-    if (!failure.isEmpty()) {
-        // A half-written image is no image, and the DVD folder it came from goes with it: a target
-        // that holds one is refused, and the next run makes both again from the finished titles.
-        fail(failure + lastLines);
+    const QString image = IsoImageName(s.staging);
+    if (exitCode != 0) {
+        fail(QStringLiteral("mkisofs ended with exit code %1: no image was made").arg(exitCode) + lastLines
+             + keptTitlesText());
         return;
     }
-    s.targetBefore.reset();
-    try {
-        // The image holds the disc; the DVD folder it was packed from goes, as on the single road.
-        RemoveDvdFolders(s.target);
-    } catch (const AppError& error) {
-        emit note(error.message());
+    const qint64 bytes = QFileInfo(image).size();
+    if (bytes <= 0) {
+        fail(QStringLiteral("mkisofs wrote no image") + lastLines + keptTitlesText());
+        return;
     }
-    succeed(image, QFileInfo(image).size());
+    if (!fitsTheDisc(QStringLiteral("image"), bytes))
+        return;
+    const QString placed = IsoImageName(s.target);
+    const QString moved = moveIntoPlace(image, placed, s.options.replaceImage);
+    if (!moved.isEmpty()) {
+        fail(moved + keptTitlesText());
+        return;
+    }
+    QDir(s.staging).removeRecursively();
+    succeed(placed, bytes);
+}
+
+void DiscRun::placeDvdFolder()
+{
+    State& s = *state_;
+    const qint64 bytes = dvdFolderBytes(s.staging);
+    if (!fitsTheDisc(QStringLiteral("DVD folder"), bytes))
+        return;
+    // The check before the run found no VIDEO_TS in the target; one that came meanwhile is kept.
+    const QString moved = moveIntoPlace(QDir(s.staging).filePath(QStringLiteral("VIDEO_TS")),
+                                        QDir(s.target).filePath(QStringLiteral("VIDEO_TS")), false);
+    if (!moved.isEmpty()) {
+        fail(moved + keptTitlesText());
+        return;
+    }
+    // An AUDIO_TS of the user's stays as it is: dvdauthor's is empty.
+    const QString audio = QDir(s.target).filePath(QStringLiteral("AUDIO_TS"));
+    if (!QFileInfo::exists(audio))
+        moveIntoPlace(QDir(s.staging).filePath(QStringLiteral("AUDIO_TS")), audio, false);
+    QDir(s.staging).removeRecursively();
+    succeed(s.target, bytes);
+}
+
+bool DiscRun::fitsTheDisc(const QString& what, qint64 bytes)
+{
+    State& s = *state_;
+    if (bytes <= s.plan.capacityBytes)
+        return true;
+    fail(QStringLiteral("The %1 came out at %2 MB, more than the %3 MB the disc holds, so it was not kept")
+             .arg(what, megabytes(bytes), megabytes(s.plan.capacityBytes))
+         + keptTitlesText());
+    return false;
+}
+
+QString DiscRun::rejectedTitleText()
+{
+    State& s = *state_;
+    for (int i = 0; i < int(s.titles.size()); ++i) {
+        State::Title& t = s.titles[i];
+        if (s.authoredFile.isEmpty() || t.files.mpeg != s.authoredFile)
+            continue;
+        if (!t.reused)
+            return QStringLiteral(" while it read %1").arg(titleName(i));
+        // A title an earlier run made that a tool rejects is not trusted again.
+        RemoveTitleLeftovers(t.files, true);
+        return QStringLiteral(" while it read %1, made by an earlier run: it is encoded anew next time").arg(titleName(i));
+    }
+    return QString();
+}
+
+QString DiscRun::keptTitlesText() const
+{
+    const State& s = *state_;
+    return QStringLiteral("\nNothing of this run was left in %1. The encoded titles are kept in %2: the next run "
+                          "uses them again.")
+        .arg(s.target, s.workFolder);
 }
 
 void DiscRun::startImage()
@@ -782,8 +947,10 @@ void DiscRun::startImage()
     State& s = *state_;
     if (!enterStep(Step::Image))
         return;
+    // Packed from the staging folder, which holds the DVD alone: never the user's other files in
+    // the target, nor an image already there.
     const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
-                                               s.target, VolumeName(s.project.settings.name));
+                                               s.staging, VolumeName(s.project.settings.name));
     runTool({command, {}, {}}, std::nullopt, std::make_unique<MkisofsProgress>());
 }
 
@@ -801,6 +968,7 @@ void DiscRun::removeWorkFolder()
     for (const QString& palette : work.entryList({QStringLiteral("title*-palette.rgb")}, QDir::Files))
         work.remove(palette);
     QDir(work.filePath(kMenuFolder)).removeRecursively();
+    s.lock.release(true);
     QDir().rmdir(s.workFolder);
 }
 
@@ -837,6 +1005,11 @@ void DiscRun::fail(const QString& error)
 void DiscRun::endTools()
 {
     State& s = *state_;
+    if (s.proof) {
+        s.proof->stop();
+        s.proof->deleteLater();
+        s.proof = nullptr;
+    }
     for (State::Title& t : s.titles) {
         if (t.runner) {
             t.runner->stop();
@@ -847,6 +1020,11 @@ void DiscRun::endTools()
             t.subtitleWork->stop();
             t.subtitleWork->deleteLater();
             t.subtitleWork = nullptr;
+        }
+        if (t.hashing) {
+            t.hashing->stop();
+            t.hashing->deleteLater();
+            t.hashing = nullptr;
         }
         // A title that did not finish leaves nothing: finished ones stay for the next run.
         if (t.state == State::TitleState::Running) {
@@ -859,12 +1037,11 @@ void DiscRun::endTools()
         s.tool->deleteLater();
         s.tool = nullptr;
     }
-    // The disc is made whole or not at all: the image begun and the DVD folder this run made go.
-    if (s.targetBefore) {
-        if (s.step == Step::Image)
-            QFile::remove(IsoImageName(s.target));
-        s.targetBefore->removeWhatTheRunMade();
-        s.targetBefore.reset();
+    // The disc is made whole or not at all: the DVD folder and the image begun go. The staging
+    // folder is this run's only while it holds the lock: another run's is never touched.
+    if (s.lock.held()) {
+        QDir(s.staging).removeRecursively();
+        s.lock.release();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "disc/DiscFolders.h"
 #include "disc/DiscMenuMaker.h"
 #include "disc/DiscPlan.h"
 #include "disc/DiscProject.h"
+#include "disc/TitleRecord.h"
 #include "disc/TitleSubtitles.h"
 #include "platform/LineSplitter.h"
 #include "platform/ToolCommand.h"
@@ -15,6 +17,7 @@
 #include <QtGlobal>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The whole road of a disc, shared by the disc window and `tamsel disc`: the menu made when the
 // disc has one (the pictures of the titles, the pages drawn by the maker, their videos), every
@@ -30,6 +33,9 @@
 struct DiscRunOptions {
     QString target;             // the DVD folder: VIDEO_TS goes there, and the image as "tamsel.iso"
     bool makeIso = false;
+    // Whether an image the target already holds may be replaced by the new one (the front ends
+    // ask first: CheckDiscTarget's question). Without it such a target is refused.
+    bool replaceImage = false;
     QString programFolder;      // outside programs are looked for there first, then along PATH
     // Threads per encoder; 0: the machine's cores shared by the titles encoded at once.
     int threads = 0;
@@ -45,10 +51,6 @@ struct DiscRunOptions {
 };
 
 class ProgressReader;
-
-// The work folder of a target: where the titles' MPEGs, their records and the passes' logs
-// stay until the disc is made ("<target>.work", beside the target, so it is not on the disc).
-QString DiscWorkFolder(const QString& target);
 
 // The threads each encoder gets: the options' own, or the machine's cores shared by the titles
 // encoded at once, at most as many as ffmpeg's MPEG-2 encoder uses.
@@ -102,7 +104,11 @@ private:
     void onPassEnded(int index, quint32 exitCode, const QString& notStarted);
     // The title's text subtitles muxed into its MPEG, then finishTitle.
     void putSubtitles(int index);
+    // Hashes the finished MPEG, then recordTitle.
     void finishTitle(int index, qint64 bytes);
+    void recordTitle(int index, const TitleRecord& record);
+    // The titles an earlier run finished and that proved whole are used; then the encodes begin.
+    void useProvenTitles(const std::vector<TitleReuse>& verdicts);
     void startMenu();
     void runMenuStep();
     void onMenuStepEnded(quint32 exitCode);
@@ -110,6 +116,15 @@ private:
     bool enterStep(Step step);
     void startAuthor();
     void startImage();
+    // Without an image: the authored VIDEO_TS takes its place in the target.
+    void placeDvdFolder();
+    // Whether what was made fits the disc; when not, the run fails saying so.
+    bool fitsTheDisc(const QString& what, qint64 bytes);
+    // What a failure after the encodes leaves, for its message.
+    QString keptTitlesText() const;
+    // The title dvdauthor read when it failed, for its message; one an earlier run made is
+    // not used again.
+    QString rejectedTitleText();
     void runTool(const ToolStep& step, const std::optional<QProcessEnvironment>& environment,
                  std::unique_ptr<ProgressReader> progress);
     void onToolText(const QString& text, bool startsOnNewLine);

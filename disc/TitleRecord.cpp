@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +22,12 @@ namespace {
 
 constexpr int kKeyHashLength = 12;
 constexpr int kKeyNameLength = 40;
+constexpr qint64 kEdgeBytes = 1024 * 1024;
+constexpr qint64 kHashChunkBytes = 4 * 1024 * 1024;
+// A finished MPEG's play time read again may differ from the one read when it was made by the
+// rounding of the reader, never by a pack.
+constexpr qint64 kPlayTimeToleranceMs = 500;
+constexpr auto kHashAlgorithm = QCryptographicHash::Sha256;
 
 QString qualityName(Quality quality)
 {
@@ -66,7 +74,32 @@ SourceStamp StampOf(const QString& path)
         return stamp;
     stamp.bytes = info.size();
     stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    QFile file(stamp.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return stamp;
+    QCryptographicHash hash(kHashAlgorithm);
+    hash.addData(file.read(kEdgeBytes));
+    if (stamp.bytes > kEdgeBytes && file.seek(std::max(kEdgeBytes, stamp.bytes - kEdgeBytes)))
+        hash.addData(file.read(kEdgeBytes));
+    stamp.edgesHash = hash.result().toHex();
     return stamp;
+}
+
+QByteArray ContentHash(const QString& path, const std::atomic_bool* stop)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(kHashAlgorithm);
+    while (!file.atEnd()) {
+        if (stop && *stop)
+            return QByteArray();
+        const QByteArray chunk = file.read(kHashChunkBytes);
+        if (chunk.isEmpty())
+            return QByteArray(); // a read error before the end
+        hash.addData(chunk);
+    }
+    return hash.result().toHex();
 }
 
 bool TitleRecord::matches(const SourceStamp& stamp, int planKbps, const TitleEncoding& wanted) const
@@ -82,7 +115,8 @@ QByteArray TitleRecordJson(const TitleRecord& r)
     const TitleEncoding& e = r.encoding;
     const QJsonObject source{{"path", r.source.path},
                              {"bytes", r.source.bytes},
-                             {"modifiedMs", r.source.modifiedMs}};
+                             {"modifiedMs", r.source.modifiedMs},
+                             {"edgesHash", QString::fromLatin1(r.source.edgesHash)}};
     QJsonArray audioTracks;
     for (const EncodedAudio& track : e.audioTracks)
         audioTracks.append(QJsonObject{{"streamIndex", track.streamIndex},
@@ -107,7 +141,8 @@ QByteArray TitleRecordJson(const TitleRecord& r)
                                {"subtitles", QJsonArray::fromStringList(e.subtitles)},
                                {"burnFilter", e.burnFilter},
                                {"copiedSubtitles", copiedSubtitles}};
-    const QJsonObject mpeg{{"bytes", r.mpegBytes}, {"playTimeMs", r.mpegPlayTimeMs}};
+    const QJsonObject mpeg{
+        {"bytes", r.mpegBytes}, {"playTimeMs", r.mpegPlayTimeMs}, {"hash", QString::fromLatin1(r.mpegHash)}};
     const QJsonObject record{{"format", r.format},
                              {"source", source},
                              {"planVideoKbps", r.planVideoKbps},
@@ -131,10 +166,10 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
     const QJsonObject source = root.value("source").toObject();
     const QJsonObject encoding = root.value("encoding").toObject();
     const QJsonObject mpeg = root.value("mpeg").toObject();
-    if (!hasAll(source, {"path", "bytes", "modifiedMs"})
+    if (!hasAll(source, {"path", "bytes", "modifiedMs", "edgesHash"})
         || !hasAll(encoding, {"source", "playTimeMs", "tvStandard", "aspect", "scale", "videoKbps", "audioKbps",
                               "audioChannels", "silent", "quality", "passes"})
-        || !hasAll(mpeg, {"bytes", "playTimeMs"}))
+        || !hasAll(mpeg, {"bytes", "playTimeMs", "hash"}))
         return std::nullopt;
 
     TitleRecord r;
@@ -142,6 +177,7 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
     r.source.path = source.value("path").toString();
     r.source.bytes = source.value("bytes").toInteger(-1);
     r.source.modifiedMs = source.value("modifiedMs").toInteger();
+    r.source.edgesHash = source.value("edgesHash").toString().toLatin1();
     r.planVideoKbps = root.value("planVideoKbps").toInt();
     TitleEncoding& e = r.encoding;
     e.source = encoding.value("source").toString();
@@ -182,6 +218,7 @@ std::optional<TitleRecord> ReadTitleRecord(const QString& file)
     e.twoPass = passes == 2;
     r.mpegBytes = mpeg.value("bytes").toInteger(-1);
     r.mpegPlayTimeMs = mpeg.value("playTimeMs").toInteger();
+    r.mpegHash = mpeg.value("hash").toString().toLatin1();
     return r;
 }
 
@@ -217,15 +254,53 @@ TitleFiles TitleFilesIn(const QString& workFolder, const QString& key)
             base + QStringLiteral(".pass")};
 }
 
-std::optional<TitleRecord> ReusableTitle(const TitleFiles& files, int planKbps, const TitleEncoding& wanted)
+TitleReuse ReusableTitle(const TitleFiles& files, int planKbps, const TitleEncoding& wanted,
+                         const PlayTimeReader& playTime, const std::atomic_bool* stop)
 {
+    TitleReuse reuse;
+    if (!QFileInfo::exists(files.record))
+        return reuse;
     const std::optional<TitleRecord> record = ReadTitleRecord(files.record);
-    if (!record || !record->matches(StampOf(wanted.source), planKbps, wanted))
-        return std::nullopt;
+    if (!record) {
+        reuse.whyNot = QStringLiteral("its record cannot be read or is of an older kind");
+        return reuse;
+    }
+    const SourceStamp source = StampOf(wanted.source);
+    if (source.bytes < 0) {
+        reuse.whyNot = QStringLiteral("its source is gone");
+        return reuse;
+    }
+    if (!(record->source == source)) {
+        reuse.whyNot = QStringLiteral("its source has changed since");
+        return reuse;
+    }
+    if (!record->matches(source, planKbps, wanted)) {
+        reuse.whyNot = QStringLiteral("it was made with other settings or for another plan");
+        return reuse;
+    }
     const QFileInfo mpeg(files.mpeg);
-    if (!mpeg.isFile() || mpeg.size() != record->mpegBytes || record->mpegBytes <= 0)
-        return std::nullopt;
-    return record;
+    if (!mpeg.isFile()) {
+        reuse.whyNot = QStringLiteral("its MPEG is gone");
+        return reuse;
+    }
+    if (mpeg.size() != record->mpegBytes || record->mpegBytes <= 0) {
+        reuse.whyNot = QStringLiteral("its MPEG is not the size its record names");
+        return reuse;
+    }
+    const QByteArray hash = ContentHash(files.mpeg, stop);
+    if (stop && *stop)
+        return TitleReuse{};
+    if (hash.isEmpty() || hash != record->mpegHash) {
+        reuse.whyNot = QStringLiteral("its MPEG is not the one its record describes (damaged or replaced)");
+        return reuse;
+    }
+    const std::optional<qint64> playTimeMs = playTime(files.mpeg);
+    if (!playTimeMs || std::abs(*playTimeMs - record->mpegPlayTimeMs) > kPlayTimeToleranceMs) {
+        reuse.whyNot = QStringLiteral("its MPEG does not play as long as its record says");
+        return reuse;
+    }
+    reuse.record = record;
+    return reuse;
 }
 
 QString FinishTitle(const TitleFiles& files, const TitleRecord& record)

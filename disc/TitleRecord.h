@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <functional>
 #include <optional>
 
 // What a finished title in the disc's work folder was made of and with: the source as it was
@@ -19,19 +21,27 @@
 //   <key>.json         the record, written before the rename
 //   <key>.pass         ffmpeg's pass log prefix
 
-// The format of the record; a record of another format never matches.
-inline constexpr int kTitleRecordFormat = 1;
+// The format of the record; a record of another format never matches. 2: the source's edges
+// and the MPEG's content are hashed.
+inline constexpr int kTitleRecordFormat = 2;
 
 struct SourceStamp {
     QString path;          // absolute
     qint64 bytes = -1;
     qint64 modifiedMs = 0; // since the epoch, UTC
+    // A hash of the first and the last megabyte: a file replaced by another of the same size
+    // and time (a copy that kept the time, a re-download) differs there.
+    QByteArray edgesHash;
 
     bool operator==(const SourceStamp&) const = default;
 };
 
 // The source as it is now; bytes -1 when it is gone.
 SourceStamp StampOf(const QString& path);
+
+// The hash of a file's whole content, hex; empty when it cannot be read or stop was set while
+// it was read (it reads gigabytes: a run that is stopped does not wait for it).
+QByteArray ContentHash(const QString& file, const std::atomic_bool* stop = nullptr);
 
 struct TitleRecord {
     int format = kTitleRecordFormat;
@@ -42,6 +52,7 @@ struct TitleRecord {
     TitleEncoding encoding;
     qint64 mpegBytes = 0;  // the finished MPEG's size
     qint64 mpegPlayTimeMs = 0;
+    QByteArray mpegHash;   // ContentHash of the finished MPEG
 
     // Whether the record stands for the same title made the same way: the source unchanged,
     // the same plan and the same settings, the actual video bitrate aside.
@@ -66,9 +77,17 @@ struct TitleFiles {
 };
 TitleFiles TitleFilesIn(const QString& workFolder, const QString& key);
 
-// The finished title that can be used again: its record matches and its MPEG is there with the
-// size the record names. Nothing otherwise.
-std::optional<TitleRecord> ReusableTitle(const TitleFiles& files, int planKbps, const TitleEncoding& wanted);
+// Whether a finished title can be used again: proven, not trusted. Its record matches what the
+// run would make now, its source is the same file, and its MPEG is the one the record describes
+// (size, content hash, and play time read again). whyNot says why a title that has a record is
+// made again; it is empty when there was nothing to reuse.
+struct TitleReuse {
+    std::optional<TitleRecord> record;
+    QString whyNot;
+};
+using PlayTimeReader = std::function<std::optional<qint64>(const QString& file)>;
+TitleReuse ReusableTitle(const TitleFiles& files, int planKbps, const TitleEncoding& wanted,
+                         const PlayTimeReader& playTime, const std::atomic_bool* stop = nullptr);
 
 // Makes a finished MPEG final: written to the disk, its record written, then renamed into
 // place. Empty when done, otherwise the reason.

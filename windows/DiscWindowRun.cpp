@@ -2,6 +2,7 @@
 
 #include "authoring/AuthoringSteps.h"
 #include "authoring/BurnSettings.h"
+#include "disc/DiscFolders.h"
 #include "windows/DiscFillBar.h"
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
@@ -57,18 +58,13 @@ void DiscWindow::makeDisc()
         services_.dialogs.showMessage(this, kRunCaption, plan.refusal, Dialogs::Icon::Warning);
         return;
     }
-    const QString target = QDir::cleanPath(targetEdit_->text().trimmed());
-    if (targetEdit_->text().trimmed().isEmpty()) {
-        services_.dialogs.showMessage(this, kRunCaption, QStringLiteral("Choose the target folder of the disc first."),
-                                      Dialogs::Icon::Warning);
-        return;
-    }
-    if (HoldsDvdFolder(target)) {
-        services_.dialogs.showMessage(
-            this, kRunCaption,
-            QStringLiteral("The folder \"%1\" already holds a VIDEO_TS folder. Choose another target, or empty it first.")
-                .arg(QDir::toNativeSeparators(target)),
-            Dialogs::Icon::Warning);
+    const QString target =
+        targetEdit_->text().trimmed().isEmpty() ? QString() : QDir::cleanPath(targetEdit_->text().trimmed());
+    const bool burn = burnCheck_->isChecked();
+    const bool makeIso = makeIsoCheck_->isChecked() || burn;
+    const DiscTargetCheck targetCheck = CheckDiscTarget(target, makeIso);
+    if (!targetCheck.refusal.isEmpty()) {
+        services_.dialogs.showMessage(this, kRunCaption, targetCheck.refusal, Dialogs::Icon::Warning);
         return;
     }
     if (!plan.fits() &&
@@ -77,7 +73,9 @@ void DiscWindow::makeDisc()
                                         .arg(DiscBytesText(plan.predictedBytes), DiscBytesText(plan.capacityBytes)),
                                     Dialogs::Icon::Warning))
         return;
-    const bool burn = burnCheck_->isChecked();
+    if (!targetCheck.imageQuestion.isEmpty()
+        && !services_.dialogs.askYesNo(this, kRunCaption, targetCheck.imageQuestion, Dialogs::Icon::Warning))
+        return;
     if (burn) {
         burner_ = BurnSettings{};
         ReadBurnSettings(services_.programFolder + kBurnSettingsFileName, ProgramFilesFolder(), burner_);
@@ -85,7 +83,8 @@ void DiscWindow::makeDisc()
 
     DiscRunOptions options;
     options.target = target;
-    options.makeIso = makeIsoCheck_->isChecked() || burn;
+    options.makeIso = makeIso;
+    options.replaceImage = !targetCheck.imageQuestion.isEmpty();
     options.programFolder = services_.programFolder;
     options.menuMaker = std::make_shared<DrawnDiscMenus>();
     options.subtitleDrawer = std::make_shared<DrawnSubtitles>();

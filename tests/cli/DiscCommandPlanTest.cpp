@@ -182,8 +182,7 @@ TEST_F(DiscCommandPlanTest, ATargetThatHoldsADvdIsRefusedBeforeAnyEncode)
 {
     ASSERT_TRUE(QDir().mkpath(path("DVD/VIDEO_TS")));
     const DiscCommandPlan command = PlanDiscCommand(DiscOptions{}, disc({title("a", Facts(60'000))}));
-    EXPECT_TRUE(command.refusal.contains("not empty")) << command.refusal.toStdString();
-    EXPECT_TRUE(command.refusal.contains(path("DVD") + " already holds a VIDEO_TS")) << command.refusal.toStdString();
+    EXPECT_TRUE(command.refusal.contains(path("DVD") + " already holds a DVD (VIDEO_TS)")) << command.refusal.toStdString();
 
     DiscOptions elsewhere;
     elsewhere.dvdFolder = path("other");

@@ -299,7 +299,11 @@ TEST_F(DiscCommandRun, AnInterruptedDiscGoesOnWhereItStoppedAndAChangedSourceIsE
     EXPECT_NE(StampOfFile(secondFiles.mpeg), secondMade);
     ASSERT_EQ(last.exitCode(), 0) << last.transcript();
     EXPECT_TRUE(last.error().contains("Title 1 \"first\": made by an earlier run")) << last.transcript();
-    EXPECT_FALSE(last.error().contains("Title 2 \"wide silent\": made by an earlier run")) << last.transcript();
+    EXPECT_FALSE(last.error().contains("Title 2 \"wide silent\": made by an earlier run from the same source"))
+        << last.transcript();
+    EXPECT_TRUE(last.error().contains("Title 2 \"wide silent\": made by an earlier run, but its source has changed "
+                                      "since: encoded again."))
+        << last.transcript();
     EXPECT_TRUE(last.error().contains(QRegularExpression("^title 2/3 done", QRegularExpression::MultilineOption)))
         << last.transcript();
     EXPECT_EQ(last.output(), dvd + "/tamsel.iso\n");
@@ -426,7 +430,7 @@ TEST_F(DiscCommandRun, RefusalsNameTheirCauseBeforeAnythingIsEncoded)
     } rows[] = {
         {{"disc", sources[0], notVideo}, notVideo + " is not a video: MediaInfo recognises no video or sound format in it"},
         {{"disc", sources[0], path("missing.mp4")}, "no such file: " + path("missing.mp4")},
-        {{"disc", "--dvd", path("full"), sources[0]}, path("full") + " already holds a VIDEO_TS"},
+        {{"disc", "--dvd", path("full"), sources[0]}, path("full") + " already holds a DVD (VIDEO_TS)"},
         {{"disc", "--fit", "1000000", sources[0], sources[1], sources[2]}, "no video bitrate fits them"},
         {{"disc", "--project", path("none.tamseldisc")}, "Cannot open the disc project " + path("none.tamseldisc")},
         {{"disc", "--project", path("empty.tamseldisc")}, "The disc has no titles"},

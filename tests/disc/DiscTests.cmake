@@ -2,6 +2,7 @@
 tamsel_test(disc/DiscProjectTest unit)
 tamsel_test(disc/DiscProjectFileTest unit)
 tamsel_test(disc/DiscPlanTest unit)
+tamsel_test(disc/DiscFoldersTest unit)
 tamsel_test(disc/DiscRunTest tools)
 tamsel_test(disc/DiscFillTest tools)
 tamsel_test(disc/DiscResumeTest tools)

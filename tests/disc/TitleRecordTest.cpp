@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -33,6 +34,23 @@ TitleEncoding encodingOf(const QString& source)
     return e;
 }
 
+// The MPEGs here are no MPEGs: their play time is what a reader of real ones would tell.
+std::optional<qint64> playTimeOf(const QString&)
+{
+    return 4000;
+}
+
+// Overwrites bytes in place: the size and, once set back, the modification time stay.
+void overwriteKeepingTime(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    file.write(bytes);
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
 // A finished title in the work folder as a run leaves it.
 struct FinishedTitle {
     QTemporaryDir folder;
@@ -52,6 +70,7 @@ struct FinishedTitle {
         record.encoding = encodingOf(source);
         record.mpegBytes = 4096;
         record.mpegPlayTimeMs = 4000;
+        record.mpegHash = ContentHash(files.partial);
         EXPECT_EQ(FinishTitle(files, record), QString());
     }
 };
@@ -105,6 +124,10 @@ TEST(TitleRecordTest, ReusedOnlyWhenEverythingMatches)
         {"the source gone", [](FinishedTitle& t, int&, TitleEncoding&) { QFile::remove(t.source); }, false},
         {"the MPEG cut short",
          [](FinishedTitle& t, int&, TitleEncoding&) { QFile(t.files.mpeg).resize(2048); }, false},
+        {"the MPEG damaged in place, same size",
+         [](FinishedTitle& t, int&, TitleEncoding&) { overwriteKeepingTime(t.files.mpeg, 3000, "damage"); }, false},
+        {"the source replaced by another of the same size and time",
+         [](FinishedTitle& t, int&, TitleEncoding&) { overwriteKeepingTime(t.source, 0, "SOURCE"); }, false},
         {"the MPEG gone", [](FinishedTitle& t, int&, TitleEncoding&) { QFile::remove(t.files.mpeg); }, false},
         {"the record broken",
          [](FinishedTitle& t, int&, TitleEncoding&) { writeFile(t.files.record, "{\"format\": 1, \"source\""); },
@@ -115,7 +138,7 @@ TEST(TitleRecordTest, ReusedOnlyWhenEverythingMatches)
              ASSERT_TRUE(file.open(QIODevice::ReadOnly));
              QByteArray json = file.readAll();
              file.close();
-             json.replace("\"format\": 1", "\"format\": 2");
+             json.replace("\"format\": 2", "\"format\": 1");
              writeFile(t.files.record, json);
          },
          false},
@@ -126,8 +149,33 @@ TEST(TitleRecordTest, ReusedOnlyWhenEverythingMatches)
         int planKbps = 5000;
         TitleEncoding wanted = encodingOf(title.source);
         change.apply(title, planKbps, wanted);
-        EXPECT_EQ(ReusableTitle(title.files, planKbps, wanted).has_value(), change.reused);
+        const TitleReuse reuse = ReusableTitle(title.files, planKbps, wanted, playTimeOf);
+        EXPECT_EQ(reuse.record.has_value(), change.reused);
+        // A title with a record that is made again says why.
+        EXPECT_EQ(reuse.whyNot.isEmpty(), change.reused) << reuse.whyNot.toStdString();
     }
+}
+
+TEST(TitleRecordTest, AnMpegThatPlaysShorterThanItsRecordIsNotReused)
+{
+    FinishedTitle title;
+    const TitleEncoding wanted = encodingOf(title.source);
+    const auto cut = [](const QString&) -> std::optional<qint64> { return 2500; };
+    const auto unreadable = [](const QString&) -> std::optional<qint64> { return std::nullopt; };
+    EXPECT_TRUE(ReusableTitle(title.files, 5000, wanted, playTimeOf).record.has_value());
+    EXPECT_FALSE(ReusableTitle(title.files, 5000, wanted, cut).record.has_value());
+    EXPECT_FALSE(ReusableTitle(title.files, 5000, wanted, unreadable).record.has_value());
+}
+
+TEST(TitleRecordTest, NothingToSayWhereNoTitleWasMade)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("film.mp4"));
+    writeFile(source, "bytes");
+    const TitleReuse reuse =
+        ReusableTitle(TitleFilesIn(folder.path(), TitleKey(source)), 5000, encodingOf(source), playTimeOf);
+    EXPECT_FALSE(reuse.record.has_value());
+    EXPECT_TRUE(reuse.whyNot.isEmpty());
 }
 
 TEST(TitleRecordTest, KeysFollowTheSourcePathAndTellRepeatsApart)

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,4 +139,57 @@ TEST_F(DiscWindowRun, ClosingDuringARunAsksAndStopsIt)
     EXPECT_TRUE(window->close());
     ASSERT_TRUE(WaitUntil([&] { return !window->isRunning(); }, 30000));
     EXPECT_TRUE(WaitUntil([&] { return ProcessesMentioning(path("long.mp4")) == 0; }, 10000));
+}
+
+TEST_F(DiscWindowRun, TargetsAreCheckedBeforeMakeDiscAndAnImageThereIsReplacedOnlyWhenAsked)
+{
+    addTitles({clip("first.mp4")});
+    auto* targetEdit = find<QLineEdit>("targetEdit");
+    QFile notes(path("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("notes");
+    notes.close();
+    ASSERT_TRUE(QDir().mkpath(path("full/VIDEO_TS")));
+    const struct {
+        QString target;
+        QString refusalPart;
+    } refusals[] = {
+        {path("notes.txt"), path("notes.txt") + " is a file, not a folder"},
+        {"/", "cannot be the root folder /"},
+        {path("full"), path("full") + " already holds a DVD (VIDEO_TS)"},
+    };
+    for (const auto& row : refusals) {
+        dialogs.shown.clear();
+        targetEdit->setText(row.target);
+        QTest::mouseClick(find<QPushButton>("makeDiscButton"), Qt::LeftButton);
+        EXPECT_FALSE(window->isRunning());
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown.first().text.contains(row.refusalPart)) << dialogs.shown.first().text.toStdString();
+    }
+
+    // An image already there: No leaves it as it is and makes nothing; Yes replaces it.
+    const QString target = path("DVD");
+    ASSERT_TRUE(QDir().mkpath(target));
+    QFile old(target + "/tamsel.iso");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'o'));
+    old.close();
+    targetEdit->setText(target);
+    find<QCheckBox>("makeIsoCheck")->setChecked(true);
+    dialogs.shown.clear();
+    dialogs.answers = {false};
+    QTest::mouseClick(find<QPushButton>("makeDiscButton"), Qt::LeftButton);
+    EXPECT_FALSE(window->isRunning());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().text.contains("already holds an image, " + target + "/tamsel.iso"))
+        << dialogs.shown.first().text.toStdString();
+    EXPECT_EQ(QFileInfo(target + "/tamsel.iso").size(), 4096);
+
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    QTest::mouseClick(find<QPushButton>("makeDiscButton"), Qt::LeftButton);
+    ASSERT_TRUE(window->isRunning()) << dialogs.texts().join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !window->isRunning(); }, 240000)) << log().toStdString();
+    EXPECT_GT(QFileInfo(target + "/tamsel.iso").size(), 4096) << log().toStdString();
+    EXPECT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join('\n').toStdString();
 }
