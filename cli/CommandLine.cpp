@@ -12,6 +12,7 @@ namespace {
 const QString kConvert = QStringLiteral("convert");
 const QString kProbe = QStringLiteral("probe");
 const QString kDisc = QStringLiteral("disc");
+const QString kCheck = QStringLiteral("check");
 
 const QString kOnePassNeedsFixedBitrate =
     QStringLiteral("--one-pass needs a fixed --video-bitrate: filling the disc takes two passes");
@@ -321,15 +322,38 @@ const QList<QualityName>& QualityNames()
 
 bool NamesCommand(const QStringList& arguments)
 {
-    return arguments.size() > 1 && (arguments[1] == kConvert || arguments[1] == kProbe || arguments[1] == kDisc);
+    return arguments.size() > 1
+           && (arguments[1] == kConvert || arguments[1] == kProbe || arguments[1] == kDisc || arguments[1] == kCheck);
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine line;
     const QString word = arguments.value(1);
-    line.command = word == kProbe ? CommandWord::Probe : word == kDisc ? CommandWord::Disc : CommandWord::Convert;
+    line.command = word == kProbe  ? CommandWord::Probe
+                   : word == kDisc  ? CommandWord::Disc
+                   : word == kCheck ? CommandWord::Check
+                                    : CommandWord::Convert;
     try {
+        if (line.command == CommandWord::Check) {
+            const QStringList discs =
+                parseArguments(arguments, line.help,
+                               [&](const QString& name, const std::optional<QString>& value, ArgumentCursor&) {
+                                   if (name != QLatin1String("--json"))
+                                       return false;
+                                   noValue(name, value);
+                                   line.check.json = true;
+                                   return true;
+                               });
+            if (!line.help) {
+                if (discs.isEmpty())
+                    throw UsageError(QStringLiteral("no DVD given"));
+                if (discs.size() > 1)
+                    throw UsageError(QStringLiteral("one DVD only, not '%1'").arg(discs.join(QStringLiteral("', '"))));
+                line.check.disc = discs.first();
+            }
+            return line;
+        }
         if (line.command == CommandWord::Probe) {
             const QStringList sources =
                 parseArguments(arguments, line.help,
@@ -372,6 +396,24 @@ QString OnePassNeedsFixedBitrate()
 
 QString CommandUsageText(CommandWord command)
 {
+    if (command == CommandWord::Check)
+        return QStringLiteral(
+            "Usage: tamsel check [--json] [--] DVD\n"
+            "\n"
+            "Plays a DVD as a player left alone plays it, before a blank is spent on it: the first\n"
+            "play, every button of every menu page, every title from its title key to its end, MENU\n"
+            "and TOP MENU during each title. Shows the titles (length, chapters, sound and subtitle\n"
+            "languages), the menus as a tree and the faults: a title no menu reaches, a button or\n"
+            "command that goes to something the disc lacks, a loop, a menu that never waits or waits\n"
+            "with no button, a first play that shows nothing, a highlight nobody can see.\n"
+            "DVD is a DVD folder (or its VIDEO_TS), an image or a device, made by any program.\n"
+            "\n"
+            "Options:\n"
+            "  --json        one JSON object: \"titles\", \"menus\", \"faults\" and the rest\n"
+            "  -h, --help    show this text and exit\n"
+            "\n"
+            "Exit status: 0 the disc plays with no fault; 1 faults were found or the disc cannot be\n"
+            "read; 2 usage error.\n");
     if (command == CommandWord::Disc)
         return QStringLiteral(
             "Usage: tamsel disc [OPTIONS] [--] SOURCE...\n"

@@ -10,7 +10,7 @@
 // The command line's words and options as a value. A command line that cannot be obeyed is
 // a value too: `error` says why, and the caller prints it with the usage text.
 
-enum class CommandWord { Convert, Probe, Disc };
+enum class CommandWord { Convert, Probe, Disc, Check };
 
 // The disc a title is fitted to with --fit.
 enum class DiscTarget { SingleLayer, DualLayer };
@@ -74,12 +74,19 @@ struct DiscOptions {
     bool verbose = false;
 };
 
+// `tamsel check`: a disc played as a player plays it.
+struct CheckOptions {
+    QString disc; // a DVD folder, an image or a device
+    bool json = false;
+};
+
 struct CommandLine {
     CommandWord command = CommandWord::Convert;
     bool help = false;
     ConvertOptions convert;
     ProbeOptions probe;
     DiscOptions disc;
+    CheckOptions check;
     // Why the command line cannot be obeyed; empty when it can.
     QString error;
 };
@@ -89,7 +96,7 @@ bool NamesCommand(const QStringList& arguments);
 
 // arguments[0] is the program, arguments[1] the command word. Options come as "--name VALUE"
 // or "--name=VALUE"; "--" ends them, so that a source whose name begins with "-" can be named.
-// convert and probe take one source, disc any number (none with --project).
+// convert and probe take one source, disc any number (none with --project), check one disc.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The usage error of --one-pass on a disc that is filled: a project's own bitrate is known only

@@ -1,5 +1,6 @@
 #include "cli/CommandLineMain.h"
 
+#include "cli/CheckReport.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ConvertRun.h"
@@ -53,6 +54,21 @@ int runProbe(const ProbeOptions& options)
         print(stdout, ProbeText(probe, tvStandard));
     }
     return 0;
+}
+
+int runCheck(const CheckOptions& options)
+{
+    DiscCheckRequest request;
+    request.disc = QFileInfo(options.disc).absoluteFilePath();
+    request.programFolder = ExecutableFolder();
+    const DiscCheckReport report = CheckDisc(request);
+    if (options.json)
+        print(stdout, QString::fromUtf8(QJsonDocument(DiscCheckJson(report)).toJson(QJsonDocument::Indented)));
+    else
+        print(stdout, CheckReportText(report));
+    if (!report.readable())
+        print(stderr, QStringLiteral("tamsel: %1\n").arg(report.navigation.error));
+    return report.passed() ? 0 : kStepFailed;
 }
 
 Console::Detail detailOf(bool quiet, bool verbose)
@@ -157,6 +173,8 @@ int RunCommandLine(int argc, char* argv[])
         return runProbe(line.probe);
     case CommandWord::Disc:
         return runDisc(line.disc);
+    case CommandWord::Check:
+        return runCheck(line.check);
     case CommandWord::Convert:
         break;
     }
