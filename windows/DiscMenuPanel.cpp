@@ -5,6 +5,7 @@
 #include "menu/MenuTheme.h"
 #include "windows/Dialogs.h"
 #include "windows/DiscMenuPictures.h"
+#include "windows/FittedPictureLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,14 +13,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// Wide enough to read the titles' names, small enough to leave the settings room.
-constexpr int kPreviewWidth = 320;
+// Wide enough to read the titles' names, small enough to leave the settings room; a wide page's
+// shape until there is one.
+constexpr QSize kPreviewRoom(320, 180);
 
 } // namespace
 
@@ -61,10 +62,8 @@ DiscMenuPanel::DiscMenuPanel(Dialogs& dialogs, const QString& programFolder, QWi
     backgroundLabel->setBuddy(backgroundEdit_);
     form->addRow(backgroundLabel, backgroundRow);
 
-    previewLabel_ = new QLabel;
+    previewLabel_ = new FittedPictureLabel(kPreviewRoom);
     previewLabel_->setObjectName(QStringLiteral("menuPreviewLabel"));
-    previewLabel_->setAlignment(Qt::AlignCenter);
-    previewLabel_->setMinimumSize(kPreviewWidth, kPreviewWidth * 9 / 16);
     previewLabel_->setToolTip(QStringLiteral("The page as the player will show it."));
     previousPageButton_ = new QPushButton(QStringLiteral("<"));
     previousPageButton_->setObjectName(QStringLiteral("menuPreviousPageButton"));
@@ -173,13 +172,12 @@ void DiscMenuPanel::showPage(int page)
     page_ = std::clamp(page, 0, std::max(0, int(pages_.size()) - 1));
     const QImage image = shownPageImage();
     if (image.isNull()) {
-        previewLabel_->setPixmap(QPixmap());
-        previewLabel_->setText(menuCheck_->isChecked() ? QStringLiteral("Add videos to see the menu.")
-                                                       : QStringLiteral("No menu: the titles play one after the "
-                                                                        "other."));
+        previewLabel_->showText(menuCheck_->isChecked() ? QStringLiteral("Add videos to see the menu.")
+                                                        : QStringLiteral("No menu: the titles play one after the "
+                                                                         "other."));
     } else {
-        previewLabel_->setPixmap(QPixmap::fromImage(
-            image.scaledToWidth(kPreviewWidth * devicePixelRatioF(), Qt::SmoothTransformation)));
+        // Whole, at the screen's shape, in whatever room the panel has.
+        previewLabel_->showPicture(image);
     }
     pageLabel_->setText(pages_.isEmpty() ? QString()
                                          : QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(pages_.size()));
@@ -187,6 +185,11 @@ void DiscMenuPanel::showPage(int page)
     nextPageButton_->setVisible(pages_.size() > 1);
     previousPageButton_->setEnabled(page_ > 0);
     nextPageButton_->setEnabled(page_ + 1 < pages_.size());
+}
+
+void DiscMenuPanel::limitPreviewHeight(int height)
+{
+    previewLabel_->setMaximumHeight(std::max(height, previewLabel_->minimumSizeHint().height()));
 }
 
 void DiscMenuPanel::redraw()

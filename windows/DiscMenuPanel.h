@@ -10,6 +10,7 @@
 
 class Dialogs;
 class DiscMenuPictures;
+class FittedPictureLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,8 +32,8 @@ public:
     // and the preview is drawn again.
     void showDisc(const DiscProject& project, const DiscPlan& plan);
 
-    // The page shown (from 0), the pages there are, and the page as drawn, before it is scaled
-    // to the preview's size; null without a menu.
+    // The page shown (from 0), the pages there are, and the page as drawn (square pixels of the
+    // screen's shape), before it is scaled down to the preview's room; null without a menu.
     int shownPage() const { return page_; }
     int pageCount() const { return int(pages_.size()); }
     QImage shownPageImage() const;
@@ -41,6 +42,8 @@ public:
 
     void showPage(int page);
     void pickBackground();
+    // The preview no taller than height: the whole page fits the room the panel is seen in.
+    void limitPreviewHeight(int height);
 
 signals:
     // The user changed a menu setting.
@@ -64,7 +67,7 @@ private:
     QComboBox* themeCombo_ = nullptr;
     QLineEdit* backgroundEdit_ = nullptr;
     QPushButton* backgroundBrowseButton_ = nullptr;
-    QLabel* previewLabel_ = nullptr;
+    FittedPictureLabel* previewLabel_ = nullptr;
     QPushButton* previousPageButton_ = nullptr;
     QPushButton* nextPageButton_ = nullptr;
     QLabel* pageLabel_ = nullptr;

@@ -8,6 +8,7 @@
 #include "windows/PlatformServices.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 
 class DiscFillBar;
@@ -18,6 +19,7 @@ class DiscTrackList;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QSplitter;
+class QVBoxLayout;
 
 // The disc window: several videos on one disc. The titles in the order they play, the disc's
 // settings, the plan's prediction before anything is encoded, and the run that makes the disc
@@ -84,12 +87,30 @@ private:
     {
         RunGuarded(services_.dialogs, this, std::forward<Handler>(handler));
     }
+    // The controls, panel by panel (DiscWindowControls.cpp).
+    struct ActionSpec {
+        const char* objectName;
+        QString text;
+        QString toolTip; // the shortcut is added to it
+        QList<QKeySequence> shortcuts;
+        const char* icon; // a theme icon's name, or null
+    };
+    QAction* makeAction(const ActionSpec& spec, std::function<void()> handler);
     void buildActions();
-    void buildControls();
+    void buildToolBar();
     void buildMenus();
+    void buildControls();
+    QWidget* buildTitleList();
+    QWidget* buildSettingsPanel();
+    QWidget* buildDiscGroup();
+    void addCapacityRow(QFormLayout* form);
+    void addBitrateRows(QFormLayout* form);
+    void addOutputRows(QFormLayout* form);
+    QWidget* buildTracksGroup();
+    void addPlanPanel(QVBoxLayout* layout);
+    void addRunPanel(QVBoxLayout* layout);
+    QWidget* buildLogPane();
     void connectHandlers();
-    QAction* makeAction(const char* objectName, const QString& text, const QString& toolTip,
-                        const QList<QKeySequence>& shortcuts, void (DiscWindow::*handler)());
     void restoreLook();
     void saveLook() const;
 

@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -150,4 +153,76 @@ TEST_F(DiscMenuPanelTest, ThePreviewIsThePageTamselDiscDrawsWithoutADisplay)
     ASSERT_EQ(run.exitCode(), 0) << run.transcript();
     const QImage drawn(path("pages/menu-page-1.png"));
     EXPECT_TRUE(samePicture(shown, drawn));
+}
+
+// The preview shows the whole page at the display's shape, scaled down to the room it has: at the
+// window's first size, and again after the window or the splitter beside it changes that room.
+TEST_F(DiscMenuPanelTest, ThePreviewShowsTheWholePageAtAnySize)
+{
+    auto* preview = find<QLabel>("menuPreviewLabel");
+    auto* scroll = find<QScrollArea>("settingsScroll");
+    auto* splitter = find<QSplitter>("contentSplitter");
+    ASSERT_TRUE(preview && scroll && splitter);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const auto expectWholePage = [&](const QString& when) {
+        SCOPED_TRACE(when.toStdString());
+        QCoreApplication::processEvents(); // the layouts settle
+        const QImage page = this->page();
+        const QPixmap shown = preview->pixmap();
+        ASSERT_FALSE(page.isNull());
+        ASSERT_FALSE(shown.isNull());
+        const QSizeF size = shown.deviceIndependentSize();
+        const QSize room = preview->contentsRect().size();
+        // The page's shape within a pixel, inside the label, and as large as the label allows.
+        EXPECT_NEAR(size.width() * page.height() / page.width(), size.height(), 1.0)
+            << size.width() << "x" << size.height() << " for " << page.width() << "x" << page.height();
+        EXPECT_LE(size.width(), room.width());
+        EXPECT_LE(size.height(), room.height());
+        EXPECT_TRUE(size.width() >= room.width() - 1 || size.height() >= room.height() - 1
+                    || size.toSize() == page.size())
+            << size.width() << "x" << size.height() << " in " << room.width() << "x" << room.height();
+        // The page itself, scaled down: hardly a pixel differs by more than a trace.
+        const QImage drawn = shown.toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = page.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        qint64 differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24
+                    || std::abs(qBlue(a) - qBlue(b)) > 24)
+                    ++differing;
+            }
+        }
+        EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 100);
+        // Scrolled to, the whole label is in sight: nothing of it hides past the panel's edge.
+        scroll->ensureWidgetVisible(preview, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect inView(preview->mapTo(scroll->viewport(), QPoint()), preview->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
+            << inView.x() << "," << inView.y() << " " << inView.width() << "x" << inView.height() << " in "
+            << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+    };
+
+    add({clip("alpha.mp4"), clip("beta.mp4")});
+    ASSERT_EQ(page().size(), QSize(768, 576));
+    expectWholePage("a 4:3 page at the window's first size");
+    const QSize first = window->size();
+    window->resize(first.width() * 3 / 2, first.height() * 5 / 4);
+    expectWholePage("a 4:3 page in a larger window");
+    splitter->setSizes({200, 800});
+    expectWholePage("a 4:3 page with the splitter moved to give the settings room");
+    window->resize(first.width() * 4 / 5, first.height() * 4 / 5);
+    expectWholePage("a 4:3 page in a smaller window");
+
+    window->resize(first);
+    add({clip("wide1.mp4", ClipSpec{.seconds = 1, .displayAspect = "16:9"}),
+         clip("wide2.mp4", ClipSpec{.seconds = 1, .displayAspect = "16:9"})});
+    ASSERT_EQ(page().size(), QSize(1024, 576));
+    expectWholePage("a 16:9 page at the first size");
+    window->resize(first.width() * 3 / 2, first.height());
+    expectWholePage("a 16:9 page in a wider window");
 }

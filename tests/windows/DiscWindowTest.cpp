@@ -401,6 +401,29 @@ TEST_F(DiscWindowTest, EveryActionShowsItsShortcutInItsTooltip)
         EXPECT_NE(find<QWidget>(button), nullptr) << button;
 }
 
+// Tab walks the controls as they are read: the titles, the disc's settings, the tracks, the menu,
+// then the run and its log.
+TEST_F(DiscWindowTest, TabWalksTheControlsInReadingOrder)
+{
+    const QStringList expected = {
+        "titleList", "discNameEdit", "settingsScroll", "tvStandardCombo", "capacityCombo", "capacityBytesEdit",
+        "fillDiscRadio", "fixedBitrateRadio", "bitrateSpin", "twoPassCheck", "qualityCombo", "targetEdit",
+        "targetBrowseButton", "makeIsoCheck", "burnCheck", "trackTable", "trackUpButton", "trackDownButton",
+        "applyTracksToAllButton", "shownSubtitleCombo", "menuCheck", "menuTitleEdit", "menuThemeCombo",
+        "menuBackgroundEdit", "menuBackgroundBrowseButton", "menuPreviousPageButton", "menuNextPageButton",
+        "breakButton", "makeDiscButton", "logPane"};
+    QStringList walked;
+    QWidget* widget = find<QWidget>("titleList");
+    ASSERT_NE(widget, nullptr);
+    for (int step = 0; step < 500 && walked.size() < expected.size(); ++step) {
+        // The parts a control is made of (a spin box's line) are not stops of their own.
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().startsWith("qt_"))
+            walked << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(DiscWindowTest, TheMainWindowBuildsTheDiscWindowOnlyWhenDiscIsClicked)
 {
     MainWindowHarness main;
