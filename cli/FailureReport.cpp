@@ -1,14 +1,9 @@
 #include "cli/FailureReport.h"
 
 #include "cli/Console.h"
+#include "platform/ToolLastLines.h"
 
 #include <QFile>
-
-namespace {
-
-constexpr int kLastLinesShown = 10;
-
-} // namespace
 
 QStringList LastToolLines(const QStringList& log, int most)
 {
@@ -23,7 +18,7 @@ QStringList LastToolLines(const QStringList& log, int most)
 void ReportFailure(Console& console, const QString& message, const QStringList& log, const QString& logFile)
 {
     console.error(message);
-    const QStringList last = LastToolLines(log, kLastLinesShown);
+    const QStringList last = LastToolLines(log, ToolLastLines::kShown);
     if (!last.isEmpty())
         console.error(QStringLiteral("the tool's last lines:\n") + last.join(QLatin1Char('\n')));
     WriteFailureLog(console, log, logFile);

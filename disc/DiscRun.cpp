@@ -4,19 +4,16 @@
 #include "authoring/AuthoringProgress.h"
 #include "authoring/AuthoringSteps.h"
 #include "authoring/VolumeName.h"
-#include "conversion/EncoderResult.h"
-#include "conversion/FfmpegProgress.h"
 #include "conversion/PlayTime.h"
+#include "disc/ConsoleToolStep.h"
 #include "disc/DiscAuthoring.h"
 #include "disc/DiscLanding.h"
+#include "disc/DiscMenuStep.h"
 #include "disc/DiscRunLock.h"
+#include "disc/TitleEncodeStep.h"
 #include "disc/TitleEncoding.h"
-#include "disc/TitleRecord.h"
-#include "disc/TitleSubtitleWork.h"
-#include "platform/AppError.h"
+#include "disc/TitleFinishStep.h"
 #include "platform/BackgroundWork.h"
-#include "platform/ConsoleRunner.h"
-#include "platform/LineRunner.h"
 #include "platform/ProgramFolder.h"
 #include "tracks/SubtitleExtraction.h"
 
@@ -24,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
@@ -34,7 +30,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <vector>
 
 namespace {
 
@@ -44,7 +39,6 @@ constexpr int kAuthorShare = 4;
 // The menu's few short tools, before the encodes.
 constexpr int kMenuShare = 1;
 constexpr int kImageShare = 3;
-constexpr int kLastLinesShown = 10;
 // Time left is told once this much of the run's own work is done: before, a guess.
 constexpr double kLeastDoneForTimeLeft = 0.02;
 
@@ -81,6 +75,28 @@ QString moveIntoPlace(const QString& from, const QString& to, bool replace)
     return QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// A step the run holds is ended and let go; nothing it reports after reaches the run.
+template <typename Step>
+void endStep(Step*& step)
+{
+    if (!step)
+        return;
+    step->stop();
+    step->deleteLater();
+    step = nullptr;
+}
+
+// A step that reported its end is let go; true when it was the one the run holds.
+template <typename Step>
+bool release(Step*& held, const QObject* reporter)
+{
+    if (!held || held != reporter)
+        return false;
+    held->deleteLater();
+    held = nullptr;
+    return true;
+}
+
 } // namespace
 
 int EncoderThreads(const DiscRunOptions& options)
@@ -92,26 +108,21 @@ int EncoderThreads(const DiscRunOptions& options)
 }
 
 struct DiscRun::State {
-    enum class TitleState { Waiting, Running, Done };
+    enum class TitleState { Waiting, Encoding, Finishing, Done };
     struct Title {
         TitleEncoding encoding;
         TitleFiles files;
         SourceStamp stamp;        // the source when its encode began
         TitleState state = TitleState::Waiting;
         bool reused = false;
-        QList<EncodePass> passes;
-        int pass = 0;             // index into passes
         int corrections = 0;
         qint64 previousBytes = 0; // the result before the last correction
         qint64 bytes = 0;
         qint64 playTimeMs = 0;    // of the finished MPEG
         int percent = 0;
-        LineRunner* runner = nullptr;
         QList<TitleSubtitle> subtitles; // muxed into the MPEG after its encode
-        TitleSubtitleWork* subtitleWork = nullptr;
-        BackgroundWork* hashing = nullptr; // the finished MPEG's content, for its record
-        std::unique_ptr<ProgressReader> progress;
-        QStringList lastLines;
+        TitleEncodeStep* encode = nullptr;
+        TitleFinishStep* finish = nullptr;
     };
 
     DiscProject project;
@@ -119,32 +130,26 @@ struct DiscRun::State {
     DiscRunOptions options;
     QString target;
     QString workFolder;
+    QString staging;        // where the DVD is authored and packed (DiscStagingFolder)
+    DiscRunLock lock;
     std::vector<Title> titles;
     std::unique_ptr<DiscLanding> landing;
     bool running = false;
-    BackgroundWork* proof = nullptr; // of the titles an earlier run finished
     std::optional<Step> step;
-    ConsoleRunner* tool = nullptr;
-    std::unique_ptr<ProgressReader> toolProgress;
-    QString staging;        // where the DVD is authored and packed (DiscStagingFolder)
-    DiscRunLock lock;
-    QStringList toolLines;
-    QString authoredFile; // the file dvdauthor said it reads
+
+    bool wantsMenu = false;
+    DiscMenuStep* menu = nullptr;
+    double menuDone = 0;    // the share of the menu's tools that have run
+    std::optional<AuthoredMenus> menus;
+    BackgroundWork* proof = nullptr; // of the titles an earlier run finished
+    ConsoleToolStep* tool = nullptr; // dvdauthor or mkisofs
     int toolPercent = 0;
+    QString authoredFile;   // the file dvdauthor said it reads
+
     QElapsedTimer clock;
     double doneAtStart = 0; // the share of the run that reused titles had done before it began
     int discPercent = 0;    // reported so far: a title encoded again does not take the disc back
     qint64 totalPlayTimeMs = 0;
-
-    // The menu: the request, the tools it takes (the pictures first), the one that runs, how
-    // many of them take pictures, and the project's menus once it is made.
-    bool wantsMenu = false;
-    DiscMenuRequest menuRequest;
-    QList<ToolStep> menuSteps;
-    int menuStep = 0;
-    int pictureSteps = 0;
-    bool pagesBuilt = false;
-    std::optional<AuthoredMenus> menus;
 };
 
 DiscRun::DiscRun(DiscProject project, DiscPlan plan, DiscRunOptions options, QObject* parent)
@@ -163,7 +168,7 @@ DiscRun::~DiscRun()
 {
     // Nothing outlives the run: a tool still running is ended, its half-made files removed.
     if (state_->running)
-        endTools();
+        endSteps();
 }
 
 bool DiscRun::isRunning() const
@@ -226,15 +231,14 @@ void DiscRun::begin()
     QHash<QString, int> occurrences;
     for (const DiscTitle& title : s.project.titles) {
         State::Title t;
+        const int index = int(s.titles.size());
         const int occurrence = occurrences[title.source]++;
         t.files = TitleFilesIn(s.workFolder, TitleKey(title.source, occurrence));
-        t.encoding = EncodingOf(title, s.project.settings, s.plan.videoKbps,
-                                TitleSetTracksOf(s.plan, int(s.titles.size())));
-        t.passes = PassesOf(t.encoding);
-        t.subtitles = TitleTextSubtitles(title, TitleSetTracksOf(s.plan, int(s.titles.size())));
+        t.encoding = EncodingOf(title, s.project.settings, s.plan.videoKbps, TitleSetTracksOf(s.plan, index));
+        t.subtitles = TitleTextSubtitles(title, TitleSetTracksOf(s.plan, index));
         if (!t.subtitles.isEmpty() && !s.options.subtitleDrawer) {
             fail(QStringLiteral("Title %1 \"%2\" has subtitles, but this run cannot draw them.")
-                     .arg(s.titles.size() + 1)
+                     .arg(index + 1)
                      .arg(title.name));
             return;
         }
@@ -246,7 +250,7 @@ void DiscRun::begin()
     if (s.wantsMenu)
         startMenu();
     else
-        beginEncodes();
+        proveEarlierTitles();
 }
 
 bool DiscRun::enterStep(Step step)
@@ -259,7 +263,56 @@ bool DiscRun::enterStep(Step step)
     return s.running;
 }
 
-void DiscRun::beginEncodes()
+QString DiscRun::titleName(int index) const
+{
+    return QStringLiteral("Title %1 \"%2\"").arg(index + 1).arg(state_->project.titles[index].name);
+}
+
+void DiscRun::startMenu()
+{
+    State& s = *state_;
+    if (!enterStep(Step::Menu))
+        return;
+    const QString folder = QDir(s.workFolder).filePath(kMenuFolder);
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder)) {
+        fail(QStringLiteral("Cannot make the menu's work folder %1.").arg(folder));
+        return;
+    }
+    DiscMenuStepRequest request;
+    request.menu = DiscMenuRequestOf(s.project, s.plan, folder, s.options.programFolder);
+    request.maker = s.options.menuMaker;
+    for (int i = 0; i < int(s.titles.size()); ++i)
+        request.titleNames << titleName(i);
+    s.menuDone = 0;
+    s.menus.reset();
+    s.menu = new DiscMenuStep(std::move(request), this);
+    connect(s.menu, &DiscMenuStep::note, this, &DiscRun::note);
+    connect(s.menu, &DiscMenuStep::toolLine, this, &DiscRun::toolLine);
+    connect(s.menu, &DiscMenuStep::progress, this, [this](double done) {
+        state_->menuDone = done;
+        reportDiscProgress();
+    });
+    connect(s.menu, &DiscMenuStep::finished, this,
+            [this](const QString& error, const std::optional<AuthoredMenus>& menus) {
+                State& s = *state_;
+                if (!release(s.menu, sender()) || !s.running)
+                    return;
+                if (!error.isEmpty()) {
+                    fail(error);
+                    return;
+                }
+                s.menus = menus;
+                const qsizetype pages = s.menus ? s.menus->pages.size() : 0;
+                emit note(pages == 1 ? QStringLiteral("The menu is made: 1 page.")
+                                     : QStringLiteral("The menu is made: %1 pages.").arg(pages));
+                if (s.running)
+                    proveEarlierTitles();
+            });
+    s.menu->start();
+}
+
+void DiscRun::proveEarlierTitles()
 {
     State& s = *state_;
     if (!enterStep(Step::Encode))
@@ -285,9 +338,7 @@ void DiscRun::beginEncodes()
         },
         this);
     connect(s.proof, &BackgroundWork::finished, this, [this, verdicts] {
-        state_->proof->deleteLater();
-        state_->proof = nullptr;
-        if (state_->running)
+        if (release(state_->proof, sender()) && state_->running)
             useProvenTitles(*verdicts);
     });
     s.proof->start();
@@ -327,83 +378,6 @@ void DiscRun::useProvenTitles(const std::vector<TitleReuse>& verdicts)
     startEncodes();
 }
 
-void DiscRun::startMenu()
-{
-    State& s = *state_;
-    if (!enterStep(Step::Menu))
-        return;
-    const QString folder = QDir(s.workFolder).filePath(kMenuFolder);
-    QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder)) {
-        fail(QStringLiteral("Cannot make the menu's work folder %1.").arg(folder));
-        return;
-    }
-    s.menuRequest = DiscMenuRequestOf(s.project, s.plan, folder, s.options.programFolder);
-    s.menuSteps = s.options.menuMaker->pictureSteps(s.menuRequest);
-    s.pictureSteps = int(s.menuSteps.size());
-    s.menuStep = 0;
-    s.pagesBuilt = false;
-    s.menus.reset();
-    runMenuStep();
-}
-
-void DiscRun::runMenuStep()
-{
-    State& s = *state_;
-    if (s.menuStep == s.pictureSteps && !s.pagesBuilt) {
-        // Every picture there is has been taken: the pages can be drawn.
-        DiscMenuBuild build = s.options.menuMaker->buildMenu(s.menuRequest);
-        if (!build.error.isEmpty()) {
-            fail(build.error);
-            return;
-        }
-        for (const QString& text : build.notes)
-            emit note(text);
-        if (!s.running)
-            return;
-        s.pagesBuilt = true;
-        s.menuSteps << build.steps;
-        s.menus = std::move(build.menus);
-    }
-    if (s.menuStep >= s.menuSteps.size()) {
-        const qsizetype pages = s.menus ? s.menus->pages.size() : 0;
-        emit note(pages == 1 ? QStringLiteral("The menu is made: 1 page.")
-                             : QStringLiteral("The menu is made: %1 pages.").arg(pages));
-        if (s.running)
-            beginEncodes();
-        return;
-    }
-    reportDiscProgress();
-    runTool(s.menuSteps[s.menuStep], std::nullopt, nullptr);
-}
-
-void DiscRun::onMenuStepEnded(quint32 exitCode)
-{
-    State& s = *state_;
-    const int step = s.menuStep++;
-    if (exitCode == 0) {
-        runMenuStep();
-        return;
-    }
-    const QString lastLines = s.toolLines.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral(". Its last lines:\n") + s.toolLines.join(QLatin1Char('\n'));
-    if (step < s.pictureSteps) {
-        // A title without a picture still has its button, with a numbered placeholder.
-        emit note(QStringLiteral("%1: no picture of it could be taken for the menu (ffmpeg ended with exit code "
-                                 "%2); its button shows its number instead.")
-                      .arg(titleName(step))
-                      .arg(exitCode));
-        if (s.running)
-            runMenuStep();
-        return;
-    }
-    fail(QStringLiteral("The menu's video could not be made: %1 ended with exit code %2")
-             .arg(QFileInfo(s.menuSteps[step].command.program).fileName())
-             .arg(exitCode)
-         + lastLines);
-}
-
 double DiscRun::encodedShare() const
 {
     const State& s = *state_;
@@ -422,7 +396,7 @@ void DiscRun::reportDiscProgress()
     const int encodeShare = 100 - menuShare - kAuthorShare - (s.options.makeIso ? kImageShare : 0);
     double share = (menuShare + encodedShare() * encodeShare) / 100.0;
     if (s.step == Step::Menu)
-        share = s.menuSteps.isEmpty() ? 0.0 : menuShare * double(s.menuStep) / double(s.menuSteps.size()) / 100.0;
+        share = menuShare * s.menuDone / 100.0;
     else if (s.step == Step::Author)
         share = (menuShare + encodeShare + kAuthorShare * s.toolPercent / 100.0) / 100.0;
     else if (s.step == Step::Image)
@@ -443,12 +417,33 @@ void DiscRun::startEncodes()
     const int parallel = std::clamp(s.options.parallelEncodes, 1, 2);
     int running = 0;
     for (const State::Title& t : s.titles)
-        running += t.state == State::TitleState::Running ? 1 : 0;
+        running += t.state == State::TitleState::Encoding || t.state == State::TitleState::Finishing ? 1 : 0;
     for (int i = 0; i < int(s.titles.size()) && running < parallel && s.running; ++i) {
-        if (s.titles[i].state != State::TitleState::Waiting)
+        State::Title& t = s.titles[i];
+        if (t.state != State::TitleState::Waiting)
             continue;
-        startTitle(i);
+        const int rate = s.project.settings.fillsDisc() ? s.landing->rateForNext(i) : s.plan.videoKbps;
+        t.encoding.videoKbps = rate;
+        t.stamp = StampOf(t.encoding.source);
+        t.corrections = 0;
+        t.previousBytes = 0;
+        t.percent = 0;
+        s.landing->setRunning(i, rate);
+        // The title is made anew: a finished one of other settings must not stay beside the new one.
+        RemoveTitleLeftovers(t.files, true);
         ++running;
+        if (rate != s.plan.videoKbps)
+            emit note(QStringLiteral("%1: video bitrate %2 kbit/s, so that the titles made so far and those to come "
+                                     "fill the disc (the plan's: %3).")
+                          .arg(titleName(i))
+                          .arg(rate)
+                          .arg(s.plan.videoKbps));
+        if (!s.running)
+            return;
+        emit titleProgress(i, 0);
+        if (!s.running)
+            return;
+        encodeTitle(i, 0);
     }
     if (!s.running)
         return;
@@ -458,132 +453,44 @@ void DiscRun::startEncodes()
         startAuthor();
 }
 
-void DiscRun::startTitle(int index)
+void DiscRun::encodeTitle(int index, int firstPass)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
-    const int rate = s.project.settings.fillsDisc() ? s.landing->rateForNext(index) : s.plan.videoKbps;
-    t.encoding.videoKbps = rate;
-    t.state = State::TitleState::Running;
-    t.stamp = StampOf(t.encoding.source);
-    t.pass = 0;
-    t.corrections = 0;
-    t.previousBytes = 0;
-    t.percent = 0;
-    s.landing->setRunning(index, rate);
-    // The title is made anew: a finished one of other settings must not stay beside the new one.
-    RemoveTitleLeftovers(t.files, true);
-    if (rate != s.plan.videoKbps)
-        emit note(QStringLiteral("Title %1 \"%2\": video bitrate %3 kbit/s, so that the titles made so far and "
-                                 "those to come fill the disc (the plan's: %4).")
-                      .arg(index + 1)
-                      .arg(s.project.titles[index].name)
-                      .arg(rate)
-                      .arg(s.plan.videoKbps));
-    emit titleProgress(index, 0);
-    runPass(index);
+    t.state = State::TitleState::Encoding;
+    TitleEncodeRequest request;
+    request.title = titleName(index);
+    request.encoding = t.encoding;
+    request.files = t.files;
+    request.ffmpeg = ProgramToRun(s.options.programFolder, QStringLiteral("ffmpeg"));
+    request.threads = EncoderThreads(s.options);
+    request.firstPass = firstPass;
+    t.encode = new TitleEncodeStep(std::move(request), this);
+    connect(t.encode, &TitleEncodeStep::toolLine, this, &DiscRun::toolLine);
+    connect(t.encode, &TitleEncodeStep::progress, this, [this, index](int percent) {
+        State::Title& t = state_->titles[index];
+        if (t.encode != sender() || percent == t.percent)
+            return;
+        t.percent = percent;
+        emit titleProgress(index, percent);
+        if (state_->running)
+            reportDiscProgress();
+    });
+    connect(t.encode, &TitleEncodeStep::finished, this, [this, index](const QString& error, qint64 bytes) {
+        if (!release(state_->titles[index].encode, sender()) || !state_->running)
+            return;
+        if (!error.isEmpty())
+            fail(error);
+        else
+            onTitleEncoded(index, bytes);
+    });
+    t.encode->start();
 }
 
-void DiscRun::runPass(int index)
+void DiscRun::onTitleEncoded(int index, qint64 bytes)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
-    const ToolCommand command =
-        TitlePassCommand(ProgramToRun(s.options.programFolder, QStringLiteral("ffmpeg")), t.encoding,
-                         t.passes[t.pass], EncoderThreads(s.options), t.files.passLog, t.files.partial);
-    t.progress = std::make_unique<FfmpegProgress>();
-    t.lastLines.clear();
-    if (!t.runner) {
-        t.runner = new LineRunner(this);
-        // Queued: whoever hears of a line may stop the run, which ends the runner, and a runner
-        // must not be ended from inside its own report of a line.
-        connect(
-            t.runner, &LineRunner::lineRead, this,
-            [this, index](const QString& line, LineSplitter::Kind kind) { onEncodeLine(index, line, kind); },
-            Qt::QueuedConnection);
-        connect(
-            t.runner, &LineRunner::ended, this,
-            [this, index](quint32 exitCode, const QString& notStarted) { onPassEnded(index, exitCode, notStarted); },
-            Qt::QueuedConnection);
-    }
-    emit toolLine(command.rendered);
-    if (!s.running)
-        return;
-    t.runner->setCommand(command.program, command.arguments);
-    t.runner->start();
-}
-
-void DiscRun::onEncodeLine(int index, const QString& line, LineSplitter::Kind kind)
-{
-    State& s = *state_;
-    State::Title& t = s.titles[index];
-    // A line that was on its way when the run or the title ended tells nothing any more.
-    if (!s.running || t.state != State::TitleState::Running)
-        return;
-    if (kind == LineSplitter::Kind::EntireLine) {
-        emit toolLine(line);
-        t.lastLines << line;
-        if (t.lastLines.size() > kLastLinesShown)
-            t.lastLines.removeFirst();
-    }
-    std::optional<int> percent;
-    try {
-        percent = t.progress->percentFor(line);
-    } catch (const std::exception&) {
-        // A line the reader cannot make sense of tells no progress; the encode goes on.
-    }
-    if (!percent)
-        return;
-    // Both passes make one gauge; a pass run again to correct the size shows as the second.
-    const int passes = int(t.passes.size());
-    const int pass = std::min(t.pass, passes - 1);
-    const int overall = (pass * 100 + *percent) / passes;
-    if (overall == t.percent)
-        return;
-    t.percent = overall;
-    emit titleProgress(index, overall);
-    if (s.running)
-        reportDiscProgress();
-}
-
-QString DiscRun::titleName(int index) const
-{
-    return QStringLiteral("Title %1 \"%2\"").arg(index + 1).arg(state_->project.titles[index].name);
-}
-
-void DiscRun::onPassEnded(int index, quint32 exitCode, const QString& notStarted)
-{
-    State& s = *state_;
-    State::Title& t = s.titles[index];
-    if (!s.running || t.state != State::TitleState::Running)
-        return;
-    if (!notStarted.isEmpty()) {
-        fail(QStringLiteral("%1: ffmpeg could not be started: %2").arg(titleName(index), notStarted));
-        return;
-    }
-    const int passes = int(t.passes.size());
-    if (exitCode != 0) {
-        QString why = QStringLiteral("%1: ffmpeg ended with exit code %2").arg(titleName(index)).arg(exitCode);
-        if (passes > 1)
-            why += QStringLiteral(" in pass %1").arg(std::min(t.pass, passes - 1) + 1);
-        if (!t.lastLines.isEmpty())
-            why += QStringLiteral(". Its last lines:\n") + t.lastLines.join(QLatin1Char('\n'));
-        fail(why);
-        return;
-    }
-    if (t.pass + 1 < passes) {
-        ++t.pass;
-        runPass(index);
-        return;
-    }
-
-    const ConversionVerdict verdict = JudgeConversion(
-        exitCode, t.files.partial, t.encoding.source, ProbedPlayTime{t.encoding.source, t.encoding.playTimeMs});
-    if (!verdict.succeeded) {
-        fail(titleName(index) + QStringLiteral(": ") + verdict.failureLines.join(QLatin1Char(' ')));
-        return;
-    }
-    const qint64 bytes = QFileInfo(t.files.partial).size();
     if (s.project.settings.fillsDisc()) {
         const std::optional<int> again =
             s.landing->correction(index, t.encoding.videoKbps, bytes, t.corrections, t.previousBytes);
@@ -593,110 +500,74 @@ void DiscRun::onPassEnded(int index, quint32 exitCode, const QString& notStarted
                           .arg(titleName(index), megabytes(bytes))
                           .arg(t.encoding.videoKbps)
                           .arg(*again));
+            if (!s.running)
+                return;
             ++t.corrections;
             t.previousBytes = bytes;
             t.encoding.videoKbps = *again;
             s.landing->setRunning(index, *again);
-            runPass(index);
+            // Only the last pass runs again: the first pass's statistics hold at any bitrate.
+            encodeTitle(index, int(PassesOf(t.encoding).size()) - 1);
             return;
         }
     }
-    putSubtitles(index);
+    finishTitle(index);
 }
 
-void DiscRun::putSubtitles(int index)
+void DiscRun::finishTitle(int index)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
     const DiscTitle& title = s.project.titles[index];
+    t.state = State::TitleState::Finishing;
+    TitleFinishRequest request;
+    request.title = titleName(index);
+    request.files = t.files;
+    request.record.source = t.stamp;
+    request.record.planVideoKbps = s.plan.videoKbps;
+    request.record.encoding = t.encoding;
+    request.drawer = s.options.subtitleDrawer;
     const QList<int> fillers = FillerSubpictureStreams(title, TitleSetTracksOf(s.plan, index));
-    if (t.subtitles.isEmpty() && fillers.isEmpty()) {
-        finishTitle(index, QFileInfo(t.files.partial).size());
-        return;
+    if (!t.subtitles.isEmpty() || !fillers.isEmpty()) {
+        TitleSubtitleJob job;
+        job.title = titleName(index);
+        job.source = t.encoding.source;
+        job.mpeg = t.files.partial;
+        job.folder = t.files.partial + QStringLiteral(".subtitles");
+        job.programFolder = s.options.programFolder;
+        job.videoStartMs = title.facts.tracks ? title.facts.tracks->videoStartMs.value_or(0) : 0;
+        job.standard = t.encoding.tvStandard;
+        job.aspect = t.encoding.aspect;
+        job.subtitles = t.subtitles;
+        job.fillerStreams = fillers;
+        request.subtitles = std::move(job);
     }
-    TitleSubtitleJob job;
-    job.title = titleName(index);
-    job.source = t.encoding.source;
-    job.mpeg = t.files.partial;
-    job.folder = t.files.partial + QStringLiteral(".subtitles");
-    job.programFolder = s.options.programFolder;
-    job.videoStartMs = title.facts.tracks ? title.facts.tracks->videoStartMs.value_or(0) : 0;
-    job.standard = t.encoding.tvStandard;
-    job.aspect = t.encoding.aspect;
-    job.subtitles = t.subtitles;
-    job.fillerStreams = fillers;
-    t.subtitleWork = new TitleSubtitleWork(std::move(job), s.options.subtitleDrawer, this);
-    TitleSubtitleWork* work = t.subtitleWork;
-    connect(work, &TitleSubtitleWork::note, this, &DiscRun::note);
-    connect(work, &TitleSubtitleWork::toolLine, this, &DiscRun::toolLine);
-    connect(work, &TitleSubtitleWork::finished, this, [this, index, work](const QString& error) {
-        State::Title& done = state_->titles[index];
-        if (done.subtitleWork != work)
+    t.finish = new TitleFinishStep(std::move(request), this);
+    connect(t.finish, &TitleFinishStep::note, this, &DiscRun::note);
+    connect(t.finish, &TitleFinishStep::toolLine, this, &DiscRun::toolLine);
+    connect(t.finish, &TitleFinishStep::finished, this, [this, index](const QString& error, const TitleRecord& record) {
+        if (!release(state_->titles[index].finish, sender()) || !state_->running)
             return;
-        work->deleteLater();
-        done.subtitleWork = nullptr;
-        if (!state_->running || done.state != State::TitleState::Running)
-            return;
-        if (!error.isEmpty()) {
+        if (!error.isEmpty())
             fail(error);
-            return;
-        }
-        finishTitle(index, QFileInfo(done.files.partial).size());
+        else
+            onTitleFinished(index, record);
     });
-    work->start();
+    t.finish->start();
 }
 
-void DiscRun::finishTitle(int index, qint64 bytes)
+void DiscRun::onTitleFinished(int index, const TitleRecord& record)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
-    TitleRecord record;
-    record.source = t.stamp;
-    record.planVideoKbps = s.plan.videoKbps;
-    record.encoding = t.encoding;
-    record.mpegBytes = bytes;
-    record.mpegPlayTimeMs = ReadPlayTime(t.files.partial).value_or(t.encoding.playTimeMs);
-    // The hash reads the whole MPEG: off the event loop.
-    auto hash = std::make_shared<QByteArray>();
-    t.hashing = new BackgroundWork(
-        [hash, file = t.files.partial](const std::atomic_bool& stop) { *hash = ContentHash(file, &stop); }, this);
-    BackgroundWork* hashing = t.hashing;
-    connect(hashing, &BackgroundWork::finished, this, [this, index, hashing, hash, record]() mutable {
-        State::Title& hashed = state_->titles[index];
-        if (hashed.hashing != hashing)
-            return;
-        hashing->deleteLater();
-        hashed.hashing = nullptr;
-        if (!state_->running || hashed.state != State::TitleState::Running)
-            return;
-        if (hash->isEmpty()) {
-            fail(titleName(index) + QStringLiteral(": cannot read back %1").arg(hashed.files.partial));
-            return;
-        }
-        record.mpegHash = *hash;
-        recordTitle(index, record);
-    });
-    hashing->start();
-}
-
-void DiscRun::recordTitle(int index, const TitleRecord& record)
-{
-    State& s = *state_;
-    State::Title& t = s.titles[index];
-    const qint64 bytes = record.mpegBytes;
-    const QString failure = FinishTitle(t.files, record);
-    if (!failure.isEmpty()) {
-        fail(titleName(index) + QStringLiteral(": ") + failure);
-        return;
-    }
     RemoveTitleLeftovers(t.files, false);
     t.state = State::TitleState::Done;
-    t.bytes = bytes;
+    t.bytes = record.mpegBytes;
     t.playTimeMs = record.mpegPlayTimeMs;
     t.percent = 100;
-    s.landing->setFinished(index, bytes);
+    s.landing->setFinished(index, t.bytes);
     emit titleProgress(index, 100);
-    emit titleDone(index, bytes);
+    emit titleDone(index, t.bytes);
     // Whoever heard of it may have stopped the run.
     if (!s.running)
         return;
@@ -739,6 +610,8 @@ void DiscRun::startAuthor()
         emit note(QStringLiteral("The titles weigh %1 MB; the image will be about %2 MB, %3% of the disc.")
                       .arg(megabytes(streamBytes), megabytes(image))
                       .arg(100.0 * double(image) / double(s.plan.capacityBytes), 0, 'f', 1));
+        if (!s.running)
+            return;
     }
     if (!QDir().mkpath(s.staging)) {
         fail(QStringLiteral("Cannot make the folder %1 to author the disc in.").arg(s.staging));
@@ -752,115 +625,82 @@ void DiscRun::startAuthor()
         fail(QStringLiteral("Cannot write the authoring project %1: %2").arg(projectFile, xml.errorString()));
         return;
     }
-    const ToolCommand command =
-        DvdauthorCommand(ProgramToRun(s.options.programFolder, QStringLiteral("dvdauthor")), projectFile);
-    runTool({command, {}, {}}, DvdauthorEnvironment(NameOf(s.project.settings.tvStandard)),
-            std::make_unique<DvdauthorProgress>(streamBytes));
-}
-
-void DiscRun::runTool(const ToolStep& step, const std::optional<QProcessEnvironment>& environment,
-                      std::unique_ptr<ProgressReader> progress)
-{
-    State& s = *state_;
-    const ToolCommand& command = step.command;
-    s.toolProgress = std::move(progress);
-    s.toolLines.clear();
-    s.tool = new ConsoleRunner(this);
-    if (environment)
-        s.tool->setEnvironment(*environment);
-    s.tool->setCommand(command.program, command.arguments);
-    s.tool->setStandardInputFile(step.standardInput);
-    s.tool->setStandardOutputFile(step.standardOutput);
-    // The log shows the files a filter reads and writes as a shell would.
-    QString shown = command.rendered;
-    if (!step.standardInput.isEmpty())
-        shown += QStringLiteral(" < \"%1\"").arg(step.standardInput);
-    if (!step.standardOutput.isEmpty())
-        shown += QStringLiteral(" > \"%1\"").arg(step.standardOutput);
-    // Queued, as the encoders' lines are: a runner is not ended from inside its own report.
-    ConsoleRunner* tool = s.tool;
-    connect(
-        s.tool, &ConsoleRunner::textRead, this,
-        [this, tool](const QString& text, bool startsOnNewLine) {
-            if (state_->tool == tool)
-                onToolText(text, startsOnNewLine);
-        },
-        Qt::QueuedConnection);
-    connect(
-        s.tool, &ConsoleRunner::ended, this,
-        [this, tool](quint32 exitCode) {
-            if (state_->tool == tool)
-                onToolEnded(exitCode);
-        },
-        Qt::QueuedConnection);
-    emit toolLine(shown);
-    if (!s.running)
-        return;
-    try {
-        s.tool->start();
-    } catch (const AppError& error) {
-        fail(error.message());
-    }
-}
-
-void DiscRun::onToolText(const QString& text, bool startsOnNewLine)
-{
-    State& s = *state_;
-    static const QLatin1String processing("STAT: Processing ");
-    if (s.step == Step::Author && text.startsWith(processing)) {
+    s.authoredFile.clear();
+    s.tool = new ConsoleToolStep({{DvdauthorCommand(ProgramToRun(s.options.programFolder, QStringLiteral("dvdauthor")),
+                                                    projectFile),
+                                   {},
+                                   {}},
+                                  DvdauthorEnvironment(NameOf(s.project.settings.tvStandard)),
+                                  std::make_unique<DvdauthorProgress>(streamBytes)},
+                                 this);
+    connect(s.tool, &ConsoleToolStep::line, this, [this](const QString& line) {
         // "STAT: Processing <file>...": the title dvdauthor reads now, to name it if it fails there.
-        QString file = text.mid(processing.size()).trimmed();
-        if (file.endsWith(QLatin1String("...")))
-            file.chop(3);
-        s.authoredFile = file;
-    }
-    // A line that grows (mkisofs' percentages) is kept in its last form.
-    if (!startsOnNewLine && !s.toolLines.isEmpty())
-        s.toolLines.last() = text;
-    else
-        s.toolLines << text;
-    if (s.toolLines.size() > kLastLinesShown)
-        s.toolLines.removeFirst();
-    if (startsOnNewLine)
-        emit toolLine(text);
-    std::optional<int> percent;
-    try {
-        if (s.toolProgress)
-            percent = s.toolProgress->percentFor(text);
-    } catch (const std::exception&) {
-        // No progress in this line.
-    }
-    if (percent && *percent > s.toolPercent) {
-        s.toolPercent = *percent;
+        static const QLatin1String processing("STAT: Processing ");
+        if (line.startsWith(processing)) {
+            QString file = line.mid(processing.size()).trimmed();
+            if (file.endsWith(QLatin1String("...")))
+                file.chop(3);
+            state_->authoredFile = file;
+        }
+        emit toolLine(line);
+    });
+    connect(s.tool, &ConsoleToolStep::progress, this, [this](int percent) {
+        state_->toolPercent = percent;
         reportDiscProgress();
-    }
+    });
+    connect(s.tool, &ConsoleToolStep::finished, this, &DiscRun::onAuthored);
+    s.tool->start();
 }
 
-void DiscRun::onToolEnded(quint32 exitCode)
+void DiscRun::onAuthored(quint32 exitCode, const QString& notStarted)
 {
     State& s = *state_;
-    s.tool->deleteLater();
-    s.tool = nullptr;
-    if (!s.running)
+    const QString lastLines = s.tool ? s.tool->lastLines().sentence() : QString();
+    if (!release(s.tool, sender()) || !s.running)
         return;
-    if (s.step == Step::Menu) {
-        onMenuStepEnded(exitCode);
+    if (!notStarted.isEmpty()) {
+        fail(notStarted);
         return;
     }
-    const QString lastLines = s.toolLines.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral(". Its last lines:\n") + s.toolLines.join(QLatin1Char('\n'));
-    if (s.step == Step::Author) {
-        if (exitCode != 0) {
-            // What the failed run made goes (fail() removes it), so that the same disc can be made again.
-            fail(QStringLiteral("dvdauthor ended with exit code %1").arg(exitCode) + rejectedTitleText() + lastLines
-                 + keptTitlesText());
-            return;
-        }
-        if (s.options.makeIso)
-            startImage();
-        else
-            placeDvdFolder();
+    if (exitCode != 0) {
+        // What the failed run made goes (fail() removes it), so that the same disc can be made again.
+        fail(QStringLiteral("dvdauthor ended with exit code %1").arg(exitCode) + rejectedTitleText() + lastLines
+             + keptTitlesText());
+        return;
+    }
+    if (s.options.makeIso)
+        startImage();
+    else
+        placeDvdFolder();
+}
+
+void DiscRun::startImage()
+{
+    State& s = *state_;
+    if (!enterStep(Step::Image))
+        return;
+    // Packed from the staging folder, which holds the DVD alone: never the user's other files in
+    // the target, nor an image already there.
+    const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
+                                               s.staging, VolumeName(s.project.settings.name));
+    s.tool = new ConsoleToolStep({{command, {}, {}}, std::nullopt, std::make_unique<MkisofsProgress>()}, this);
+    connect(s.tool, &ConsoleToolStep::line, this, &DiscRun::toolLine);
+    connect(s.tool, &ConsoleToolStep::progress, this, [this](int percent) {
+        state_->toolPercent = percent;
+        reportDiscProgress();
+    });
+    connect(s.tool, &ConsoleToolStep::finished, this, &DiscRun::onImaged);
+    s.tool->start();
+}
+
+void DiscRun::onImaged(quint32 exitCode, const QString& notStarted)
+{
+    State& s = *state_;
+    const QString lastLines = s.tool ? s.tool->lastLines().sentence() : QString();
+    if (!release(s.tool, sender()) || !s.running)
+        return;
+    if (!notStarted.isEmpty()) {
+        fail(notStarted + keptTitlesText());
         return;
     }
     const QString image = IsoImageName(s.staging);
@@ -942,27 +782,14 @@ QString DiscRun::keptTitlesText() const
         .arg(s.target, s.workFolder);
 }
 
-void DiscRun::startImage()
-{
-    State& s = *state_;
-    if (!enterStep(Step::Image))
-        return;
-    // Packed from the staging folder, which holds the DVD alone: never the user's other files in
-    // the target, nor an image already there.
-    const ToolCommand command = MkisofsCommand(ProgramToRun(s.options.programFolder, QStringLiteral("mkisofs")),
-                                               s.staging, VolumeName(s.project.settings.name));
-    runTool({command, {}, {}}, std::nullopt, std::make_unique<MkisofsProgress>());
-}
-
 void DiscRun::removeWorkFolder()
 {
     // The work folder goes once the disc is made: it holds a second copy of every title, as much
     // as the disc itself, and a disc that is made needs no resuming. Only the run's own files
     // are removed, and the folder when nothing else is left in it.
     State& s = *state_;
-    for (const State::Title& t : s.titles) {
+    for (const State::Title& t : s.titles)
         RemoveTitleLeftovers(t.files, true);
-    }
     QDir work(s.workFolder);
     work.remove(kProjectFile);
     for (const QString& palette : work.entryList({QStringLiteral("title*-palette.rgb")}, QDir::Files))
@@ -994,7 +821,7 @@ void DiscRun::succeed(const QString& made, qint64 bytes)
 void DiscRun::fail(const QString& error)
 {
     State& s = *state_;
-    endTools();
+    endSteps();
     s.running = false;
     s.step.reset();
     Result result;
@@ -1002,41 +829,21 @@ void DiscRun::fail(const QString& error)
     emit finished(result);
 }
 
-void DiscRun::endTools()
+void DiscRun::endSteps()
 {
     State& s = *state_;
-    if (s.proof) {
-        s.proof->stop();
-        s.proof->deleteLater();
-        s.proof = nullptr;
-    }
+    endStep(s.menu);
+    endStep(s.proof);
     for (State::Title& t : s.titles) {
-        if (t.runner) {
-            t.runner->stop();
-            t.runner->deleteLater();
-            t.runner = nullptr;
-        }
-        if (t.subtitleWork) {
-            t.subtitleWork->stop();
-            t.subtitleWork->deleteLater();
-            t.subtitleWork = nullptr;
-        }
-        if (t.hashing) {
-            t.hashing->stop();
-            t.hashing->deleteLater();
-            t.hashing = nullptr;
-        }
+        endStep(t.encode);
+        endStep(t.finish);
         // A title that did not finish leaves nothing: finished ones stay for the next run.
-        if (t.state == State::TitleState::Running) {
+        if (t.state == State::TitleState::Encoding || t.state == State::TitleState::Finishing) {
             RemoveTitleLeftovers(t.files, false);
             t.state = State::TitleState::Waiting;
         }
     }
-    if (s.tool) {
-        s.tool->stop();
-        s.tool->deleteLater();
-        s.tool = nullptr;
-    }
+    endStep(s.tool);
     // The disc is made whole or not at all: the DVD folder and the image begun go. The staging
     // folder is this run's only while it holds the lock: another run's is never touched.
     if (s.lock.held()) {
@@ -1050,7 +857,7 @@ void DiscRun::stop()
     State& s = *state_;
     if (!s.running)
         return;
-    endTools();
+    endSteps();
     s.running = false;
     s.step.reset();
     Result result;

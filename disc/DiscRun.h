@@ -6,29 +6,32 @@
 #include "disc/DiscProject.h"
 #include "disc/TitleRecord.h"
 #include "disc/TitleSubtitles.h"
-#include "platform/LineSplitter.h"
-#include "platform/ToolCommand.h"
-#include "platform/ToolStep.h"
 
 #include <QObject>
-#include <QProcessEnvironment>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The whole road of a disc, shared by the disc window and `tamsel disc`: the menu made when the
-// disc has one (the pictures of the titles, the pages drawn by the maker, their videos), every
-// title encoded
-// (two passes when the disc is filled) into the work folder, dvdauthor building the DVD folder
-// of all titles, and, when asked, mkisofs packing the image. The run reports what it does as
-// data; the window and the command line show it.
+// disc has one, every title encoded (two passes when the disc is filled) into the work folder,
+// dvdauthor building the DVD of all titles, and, when asked, mkisofs packing the image. The run
+// reports what it does as data; the window and the command line show it.
 //
-// It goes on where an earlier run stopped: a title's MPEG is written under a temporary name
-// and renamed only when it is complete, with a record of its source and settings beside it; a
-// title whose record matches is used again, everything else is encoded anew.
+// It goes on where an earlier run stopped: a title's MPEG is written under a temporary name and
+// renamed only when it is complete, with a record of its source and settings beside it; a title
+// whose record matches and whose MPEG proves whole is used again, everything else is encoded anew.
+//
+// The run is a conductor of steps, each one object with a request in, start(), stop(), its
+// progress and finished(): DiscMenuStep, TitleEncodeStep (a title's passes), TitleFinishStep
+// (its subtitles, hash and record), ConsoleToolStep (dvdauthor, mkisofs). The run orders them,
+// lands the disc's size (DiscLanding), weighs their progress into the disc's and cleans up.
+//
+// One rule for re-entrancy: steps report from the event loop, never from inside start() or
+// stop(); the run holds each running step in one place and ignores a report from a step it no
+// longer holds; and after telling its own listeners anything it checks that it is still running,
+// since a listener may have stopped it.
 
 struct DiscRunOptions {
     QString target;             // the DVD folder: VIDEO_TS goes there, and the image as "tamsel.iso"
@@ -49,8 +52,6 @@ struct DiscRunOptions {
     // DrawnSubtitles).
     std::shared_ptr<const SubtitleDrawer> subtitleDrawer;
 };
-
-class ProgressReader;
 
 // The threads each encoder gets: the options' own, or the machine's cores shared by the titles
 // encoded at once, at most as many as ffmpeg's MPEG-2 encoder uses.
@@ -75,7 +76,7 @@ public:
 
     // Starts the run; everything after is reported by signals, ending with finished().
     void start();
-    // Ends the running tools and the run (reported as finished() with stopped set). What was
+    // Ends the running steps and the run (reported as finished() with stopped set). What was
     // finished stays for the next run; what was half-made is removed.
     void stop();
     bool isRunning() const;
@@ -96,45 +97,36 @@ signals:
 
 private:
     void begin();
-    void beginEncodes();
-    void startEncodes();
-    void startTitle(int index);
-    void runPass(int index);
-    void onEncodeLine(int index, const QString& line, LineSplitter::Kind kind);
-    void onPassEnded(int index, quint32 exitCode, const QString& notStarted);
-    // The title's text subtitles muxed into its MPEG, then finishTitle.
-    void putSubtitles(int index);
-    // Hashes the finished MPEG, then recordTitle.
-    void finishTitle(int index, qint64 bytes);
-    void recordTitle(int index, const TitleRecord& record);
-    // The titles an earlier run finished and that proved whole are used; then the encodes begin.
-    void useProvenTitles(const std::vector<TitleReuse>& verdicts);
-    void startMenu();
-    void runMenuStep();
-    void onMenuStepEnded(quint32 exitCode);
     // Makes the step the run's own and tells it; false when a listener stopped the run.
     bool enterStep(Step step);
+    void startMenu();
+    void proveEarlierTitles();
+    // The titles an earlier run finished and that proved whole are used; then the encodes begin.
+    void useProvenTitles(const std::vector<TitleReuse>& verdicts);
+    void startEncodes();
+    void encodeTitle(int index, int firstPass);
+    void onTitleEncoded(int index, qint64 bytes);
+    void finishTitle(int index);
+    void onTitleFinished(int index, const TitleRecord& record);
     void startAuthor();
+    void onAuthored(quint32 exitCode, const QString& notStarted);
     void startImage();
+    void onImaged(quint32 exitCode, const QString& notStarted);
     // Without an image: the authored VIDEO_TS takes its place in the target.
     void placeDvdFolder();
     // Whether what was made fits the disc; when not, the run fails saying so.
     bool fitsTheDisc(const QString& what, qint64 bytes);
+    // The title dvdauthor read when it failed, for its message; one an earlier run made is not
+    // used again.
+    QString rejectedTitleText();
     // What a failure after the encodes leaves, for its message.
     QString keptTitlesText() const;
-    // The title dvdauthor read when it failed, for its message; one an earlier run made is
-    // not used again.
-    QString rejectedTitleText();
-    void runTool(const ToolStep& step, const std::optional<QProcessEnvironment>& environment,
-                 std::unique_ptr<ProgressReader> progress);
-    void onToolText(const QString& text, bool startsOnNewLine);
-    void onToolEnded(quint32 exitCode);
+    QString titleName(int index) const;
     // The share of the titles' encoding done, weighed by play time.
     double encodedShare() const;
     void reportDiscProgress();
-    QString titleName(int index) const;
-    // Ends every running tool and removes what it was making.
-    void endTools();
+    // Ends every running step and removes what it was making.
+    void endSteps();
     void removeWorkFolder();
     void succeed(const QString& made, qint64 bytes);
     void fail(const QString& error);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kLastLinesShown = 10;
-
 QString extensionOf(SubtitleFormat format)
 {
     return format == SubtitleFormat::Ass ? QStringLiteral("ass") : QStringLiteral("srt");
@@ -57,9 +55,7 @@ void TitleSubtitleWork::start()
             if (!running_ || kind != LineSplitter::Kind::EntireLine)
                 return;
             emit toolLine(line);
-            lastLines_ << line;
-            if (lastLines_.size() > kLastLinesShown)
-                lastLines_.removeFirst();
+            lastLines_.add(line);
         },
         Qt::QueuedConnection);
     connect(runner_, &LineRunner::ended, this, &TitleSubtitleWork::onStepEnded, Qt::QueuedConnection);
@@ -152,9 +148,7 @@ void TitleSubtitleWork::onStepEnded(quint32 exitCode, const QString& notStarted)
                                  : QStringLiteral("%1: the subtitles %2 could not be muxed into the title: spumux "
                                                   "ended with exit code %3");
         why = why.arg(job_.title, name).arg(exitCode);
-        if (!lastLines_.isEmpty())
-            why += QStringLiteral(". Its last lines:\n") + lastLines_.join(QLatin1Char('\n'));
-        end(why);
+        end(why + lastLines_.sentence());
         return;
     }
     if (extracting) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disc/TitleSubtitles.h"
+#include "platform/ToolLastLines.h"
 
 #include <QObject>
 #include <QString>
@@ -62,6 +63,6 @@ private:
     QString current_;       // the MPEG with the streams muxed so far
     QString previous_;      // the MPEG the running spumux reads
     QString extracted_;     // the text file ffmpeg writes
-    QStringList lastLines_;
+    ToolLastLines lastLines_;
     bool running_ = false;
 };
