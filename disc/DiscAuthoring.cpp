@@ -134,10 +134,14 @@ AuthoringProject DiscAuthoringProject(const DiscPlan& plan, const DiscSettings& 
             AuthoredPgc pgc;
             if (!titles[title].palette.isEmpty())
                 pgc.attributes = attribute("palette", titles[title].palette);
+            QStringList pre;
+            if (menus && !menus->titlePre.value(title).isEmpty())
+                pre << menus->titlePre.value(title);
             // Subtitles are offered but off unless one was marked to show: 64 is the display flag
             // of the player's subpicture register, beside the stream's number.
             if (titles[title].shownSubpicture >= 0)
-                pgc.pre = QStringLiteral("subtitle = %1;").arg(64 + titles[title].shownSubpicture);
+                pre << QStringLiteral("subtitle = %1;").arg(64 + titles[title].shownSubpicture);
+            pgc.pre = pre.join(QLatin1Char(' '));
             pgc.vobs << QStringLiteral("<vob") + attribute("file", titles[title].mpeg)
                             + attribute("chapters", ChapterMarksEvery(settings.chapterMinutes, titles[title].playTimeMs))
                             + QStringLiteral(" />");

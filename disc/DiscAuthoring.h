@@ -52,13 +52,14 @@ struct AuthoringProject {
 
 // The disc's menu as the project takes it: the pages are menus of the video manager, the first
 // play shows the first page, every title set has a root menu (the remote's MENU key) and every
-// title's end goes back to the menu. Made by the menu library (DvdauthorMenus); Play all and
+// title's end goes back to the menu. Wired by the menu library (WireDiscMenus); Play all and
 // coming back are the menu's business, so titles no longer play on into the next.
 struct AuthoredMenus {
     QString firstPlay;        // the <fpc> commands
     QStringList menuFormat;   // <video/>, <audio/>, <subpicture> of the video manager's menus
     QList<AuthoredPgc> pages; // the video manager's menus 1, 2, ...
     AuthoredPgc titleSetRoot; // every title set's root menu
+    QStringList titlePre;     // each title's <pre> commands, in the list's order, before the title's own
     QStringList titlePost;    // each title's <post> commands, in the list's order
 };
 

@@ -9,33 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-AuthoredPgc authoredPgc(const MenuProgramChain& pgc)
-{
-    AuthoredPgc authored;
-    authored.attributes = pgc.attributes;
-    authored.pre = pgc.pre;
-    if (!pgc.vob.isEmpty())
-        authored.vobs << pgc.vob;
-    authored.buttons = pgc.buttons;
-    return authored;
-}
-
-AuthoredMenus authoredMenus(const DiscMenus& menus)
-{
-    AuthoredMenus authored;
-    authored.firstPlay = menus.firstPlay;
-    authored.menuFormat = menus.menuFormat;
-    for (const MenuProgramChain& page : menus.pages)
-        authored.pages << authoredPgc(page);
-    authored.titleSetRoot = authoredPgc(menus.titleSetRoot);
-    authored.titlePost = menus.titlePost;
-    return authored;
-}
-
-} // namespace
-
 MenuLayout DiscMenuLayout(const DiscMenuRequest& request)
 {
     MenuLayoutRequest layout;
@@ -134,13 +107,13 @@ DiscMenuBuild DrawnDiscMenus::buildMenu(const DiscMenuRequest& request) const
     wiring.pageVideos = work.pageVideos();
     wiring.standard = request.standard;
     wiring.aspect = request.aspect;
-    const DiscMenus menus = WireDiscMenus(layout, wiring);
-    if (menus.failed()) {
-        build.error = QStringLiteral("The menu cannot be wired: %1").arg(menus.error);
+    WiredMenus wired = WireDiscMenus(layout, wiring);
+    if (wired.failed()) {
+        build.error = QStringLiteral("The menu cannot be wired: %1").arg(wired.error);
         return build;
     }
     for (const MenuPageFiles& page : work.pages)
         build.steps << page.steps;
-    build.menus = authoredMenus(menus);
+    build.menus = std::move(wired.menus);
     return build;
 }

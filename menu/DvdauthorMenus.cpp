@@ -55,8 +55,8 @@ public:
 
     int discTitle(int entry) const { return wiring_.discTitles[entry]; }
 
-    // Shows the page of the title with its button highlighted, then plays it.
-    QString play(int entry) const
+    // The page of the title with its button highlighted: where the menu shows it.
+    QString home(int entry) const
     {
         return set(kMenuPageRegister, layout_.pageOfEntry(entry))
                + set(kMenuButtonRegister, layout_.buttonOfEntry(entry) * kButtonStep);
@@ -66,10 +66,9 @@ public:
     {
         switch (button.kind) {
         case MenuButtonKind::Title:
-            return play(button.entry) + set(kPlayAllRegister, 0)
-                   + QStringLiteral("jump title %1;").arg(discTitle(button.entry));
+            return set(kPlayAllRegister, 0) + QStringLiteral("jump title %1;").arg(discTitle(button.entry));
         case MenuButtonKind::PlayAll:
-            return play(0) + set(kPlayAllRegister, 1) + QStringLiteral("jump title %1;").arg(discTitle(0));
+            return set(kPlayAllRegister, discTitle(0)) + QStringLiteral("jump title %1;").arg(discTitle(0));
         case MenuButtonKind::Previous:
             // A page turned to shows its first title highlighted.
             return set(kMenuPageRegister, page.number - 1) + set(kMenuButtonRegister, kButtonStep)
@@ -94,29 +93,50 @@ public:
         for (const MenuButton& button : page.buttons) {
             if (button.kind != MenuButtonKind::Title || button.entry == 0)
                 continue;
-            pre += QStringLiteral("if (%1 == %2) { %3%4jump title %2; } ")
+            pre += QStringLiteral("if (%1 == %2) { %3jump title %2; } ")
                        .arg(kPlayAllNextRegister)
                        .arg(discTitle(button.entry))
-                       .arg(set(kPlayAllNextRegister, 0), set(kMenuButtonRegister, layout_.buttonOfEntry(button.entry) * kButtonStep));
+                       .arg(set(kPlayAllNextRegister, 0));
         }
         return pre + QStringLiteral("button = %1;").arg(kMenuButtonRegister);
     }
 
-    // A title's end: during Play all, the next title's page and number are left for the pages'
-    // pre commands, and after the last one the first page with Play all highlighted.
+    // A title's start, however it came (its button, Play all, the remote's title or chapter key):
+    // the MENU key during it shows its page and button. Play all goes on only with the title it
+    // expects; any other title started meanwhile ends it.
+    QString titlePre(int entry) const
+    {
+        QString pre = home(entry);
+        if (layout_.titleCount() >= 2)
+            pre += QStringLiteral("if (%1 != %2) %3")
+                       .arg(kPlayAllRegister)
+                       .arg(discTitle(entry))
+                       .arg(set(kPlayAllRegister, 0));
+        return pre.trimmed();
+    }
+
+    // A title's end: its own page and button, as the registers may hold anything by now (the
+    // viewer turned pages during it, or it was started without its button). During Play all, the
+    // next title's page and number are left for the pages' pre commands instead, and after the
+    // last one the first page with Play all highlighted.
     QString titlePost(int entry) const
     {
         const int titles = layout_.titleCount();
-        QString post;
+        QString post = home(entry);
         if (titles >= 2 && entry + 1 < titles) {
-            post = QStringLiteral("if (%1 == 1) { %2%3} ")
-                       .arg(kPlayAllRegister, set(kPlayAllNextRegister, discTitle(entry + 1)),
-                            set(kMenuPageRegister, layout_.pageOfEntry(entry + 1)));
+            post += QStringLiteral("if (%1 == %2) { %3%4%5} ")
+                        .arg(kPlayAllRegister)
+                        .arg(discTitle(entry))
+                        .arg(set(kPlayAllRegister, discTitle(entry + 1)),
+                             set(kPlayAllNextRegister, discTitle(entry + 1)),
+                             set(kMenuPageRegister, layout_.pageOfEntry(entry + 1)));
         } else if (titles >= 2) {
-            post = QStringLiteral("if (%1 == 1) { %2%3%4} ")
-                       .arg(kPlayAllRegister, set(kPlayAllRegister, 0), set(kMenuPageRegister, 1),
-                            set(kMenuButtonRegister,
-                                layout_.pages.constFirst().buttonNumber(QStringLiteral("playall")) * kButtonStep));
+            post += QStringLiteral("if (%1 == %2) { %3%4%5} ")
+                        .arg(kPlayAllRegister)
+                        .arg(discTitle(entry))
+                        .arg(set(kPlayAllRegister, 0), set(kMenuPageRegister, 1),
+                             set(kMenuButtonRegister,
+                                 layout_.pages.constFirst().buttonNumber(QStringLiteral("playall")) * kButtonStep));
         }
         return post + QStringLiteral("call vmgm menu %1;").arg(wiring_.firstMenu);
     }
@@ -126,20 +146,16 @@ private:
     const MenuWiring& wiring_;
 };
 
-QString indented(const QString& indent, const QString& line)
-{
-    return indent + line + QLatin1Char('\n');
-}
-
 } // namespace
 
-DiscMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
+WiredMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
 {
-    DiscMenus menus;
-    menus.error = checkWiring(layout, wiring);
-    if (menus.failed())
-        return menus;
+    WiredMenus wired;
+    wired.error = checkWiring(layout, wiring);
+    if (wired.failed())
+        return wired;
     const Wirer wirer(layout, wiring);
+    AuthoredMenus& menus = wired.menus;
 
     menus.firstPlay = set(kMenuPageRegister, 1) + set(kMenuButtonRegister, kButtonStep) + set(kPlayAllNextRegister, 0)
                       + set(kPlayAllRegister, 0) + wirer.jumpToPage(1);
@@ -155,12 +171,13 @@ DiscMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
     }
 
     for (const MenuPage& page : layout.pages) {
-        MenuProgramChain pgc;
+        AuthoredPgc pgc;
         // The first page is the title menu: the remote's TOP MENU key shows it.
         if (page.number == 1)
             pgc.attributes = QStringLiteral(" entry=\"title\"");
         pgc.pre = wirer.pagePre(page);
-        pgc.vob = QStringLiteral("<vob file=\"%1\" pause=\"inf\"/>").arg(XmlEscaped(wiring.pageVideos[page.number - 1]));
+        pgc.vobs << QStringLiteral("<vob file=\"%1\" pause=\"inf\"/>")
+                        .arg(XmlEscaped(wiring.pageVideos[page.number - 1]));
         for (const MenuButton& button : page.buttons) {
             pgc.buttons << QStringLiteral("<button name=\"%1\">%2</button>")
                                .arg(XmlEscaped(button.name), XmlEscaped(wirer.buttonCommands(page, button)));
@@ -172,45 +189,9 @@ DiscMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
     menus.titleSetRoot.attributes = QStringLiteral(" entry=\"root\"");
     menus.titleSetRoot.pre = set(kPlayAllRegister, 0) + wirer.jumpToPage(1);
 
-    for (int entry = 0; entry < layout.titleCount(); ++entry)
+    for (int entry = 0; entry < layout.titleCount(); ++entry) {
+        menus.titlePre << wirer.titlePre(entry);
         menus.titlePost << wirer.titlePost(entry);
-    return menus;
-}
-
-QString TitleSetMenuVideo(TvStandard standard, DvdAspect aspect)
-{
-    return QStringLiteral("<video format=\"%1\" aspect=\"%2\"/>").arg(lowerName(standard), NameOf(aspect));
-}
-
-QString ProgramChainXml(const MenuProgramChain& pgc, const QString& indent)
-{
-    QString xml = indented(indent, QStringLiteral("<pgc%1>").arg(pgc.attributes));
-    const QString inner = indent + QStringLiteral("  ");
-    if (!pgc.pre.isEmpty())
-        xml += indented(inner, QStringLiteral("<pre>%1</pre>").arg(XmlEscaped(pgc.pre)));
-    if (!pgc.vob.isEmpty())
-        xml += indented(inner, pgc.vob);
-    for (const QString& button : pgc.buttons)
-        xml += indented(inner, button);
-    return xml + indented(indent, QStringLiteral("</pgc>"));
-}
-
-QString VmgmXml(const DiscMenus& menus)
-{
-    QString xml = QStringLiteral("  <vmgm>\n");
-    xml += indented(QStringLiteral("    "), QStringLiteral("<fpc>%1</fpc>").arg(XmlEscaped(menus.firstPlay)));
-    xml += QStringLiteral("    <menus>\n");
-    for (const QString& format : menus.menuFormat)
-        xml += indented(QStringLiteral("      "), format);
-    for (const MenuProgramChain& page : menus.pages)
-        xml += ProgramChainXml(page, QStringLiteral("      "));
-    return xml + QStringLiteral("    </menus>\n  </vmgm>\n");
-}
-
-QString TitleSetMenusXml(const DiscMenus& menus, TvStandard standard, DvdAspect titleSetAspect)
-{
-    QString xml = QStringLiteral("    <menus>\n");
-    xml += indented(QStringLiteral("      "), TitleSetMenuVideo(standard, titleSetAspect));
-    xml += ProgramChainXml(menus.titleSetRoot, QStringLiteral("      "));
-    return xml + QStringLiteral("    </menus>\n");
+    }
+    return wired;
 }

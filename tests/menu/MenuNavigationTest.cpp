@@ -1,7 +1,8 @@
 // The finished menu played through libdvdnav as a living-room player does: the disc starts in
 // the menu, every button plays its own title and the title's end brings back its page with its
-// button highlighted, MENU and TOP MENU return, Play all plays the list and comes back. Discs
-// wired wrongly on purpose must fail the same walk.
+// button highlighted, also when the remote's title or chapter key started it, MENU and TOP MENU
+// return, Play all plays the list and comes back. The discs are authored by the program's own
+// project and writer; discs wired wrongly on purpose must fail the same walk.
 
 #include "DvdPlayer.h"
 #include "MenuDiscCheck.h"
@@ -24,6 +25,15 @@ QStringList titleStreams(const QString& folder, const QStringList& aspects)
 QString lines(const QStringList& list)
 {
     return list.join(QLatin1Char('\n'));
+}
+
+// Every title of the project in two chapters, the second at the start of its second VOBU.
+void twoChaptersEach(AuthoringProject& project)
+{
+    for (AuthoredTitleSet& set : project.titleSets) {
+        for (AuthoredPgc& title : set.titles)
+            title.vobs[0].replace("chapters=\"00:00:00.00\"", "chapters=\"00:00:00.00,00:00:00.60\"");
+    }
 }
 
 } // namespace
@@ -75,22 +85,22 @@ TEST(MenuNavigationTest, AMiswiredDiscFailsTheWalk)
 {
     struct Case {
         const char* what;
-        std::function<void(DiscMenus&)> tamper;
+        std::function<void(AuthoringProject&)> tamper;
         const char* failure;
     };
     const Case cases[] = {
         {"a button to another title",
-         [](DiscMenus& m) { m.pages[0].buttons[1].replace("jump title 2;", "jump title 3;"); },
+         [](AuthoringProject& p) { p.menus[0].buttons[1].replace("jump title 2;", "jump title 3;"); },
          "Button 2 of page 1 played titles 3; it should play title 2"},
         {"a title that ends the disc",
-         [](DiscMenus& m) { m.titlePost[0].clear(); },
+         [](AuthoringProject& p) { p.titleSets[0].titles[0].post.clear(); },
          "After title 1: expected menu page 1 with button 1 highlighted, found stopped"},
         {"a title whose end highlights another button",
-         [](DiscMenus& m) { m.pages[0].buttons[1].replace("g2 = 2048;", "g2 = 1024;"); },
+         [](AuthoringProject& p) { p.titleSets[0].titles[1].post.replace("g2 = 2048;", "g2 = 1024;"); },
          "After title 2: expected menu page 1 with button 2 highlighted, found video manager menu 1 (title 0) with "
          "button 1 highlighted"},
         {"Play all that stops after the first title",
-         [](DiscMenus& m) { m.titlePost[0] = "call vmgm menu 1;"; },
+         [](AuthoringProject& p) { p.titleSets[0].titles[0].post = "call vmgm menu 1;"; },
          "Play all played titles 1; it should play 1, 2, 3"},
     };
     QTemporaryDir clips;
@@ -113,9 +123,55 @@ TEST(MenuNavigationTest, WithoutATitleSetRootMenuTheMenuKeyFails)
     const QStringList streams = titleStreams(work.path(), {"4:3", "4:3"});
     const MenuTestDisc disc = MakeMenuTestDisc(work.path(), streams, {{DvdAspect::Standard4x3, {0, 1}}}, TvStandard::Pal,
                                                DvdAspect::Standard4x3,
-                                               [](DiscMenus& m) { m.titleSetRoot.pre.clear(); });
+                                               [](AuthoringProject& p) {
+                                                   for (AuthoredTitleSet& set : p.titleSets) {
+                                                       set.menuFormat.clear();
+                                                       set.menus.clear();
+                                                   }
+                                               });
     ASSERT_TRUE(disc.failure.isEmpty()) << disc.failure.toStdString();
     const QStringList failures = MenuNavigationFailures(disc.dvdFolder, disc.layout, disc.discTitles);
     ASSERT_FALSE(failures.isEmpty());
     EXPECT_TRUE(failures.constFirst().startsWith("MENU during title 1")) << lines(failures).toStdString();
+}
+
+TEST(MenuNavigationTest, TitlesStartedByTheRemotesKeysComeBackToTheirOwnButtons)
+{
+    QTemporaryDir work;
+    const QStringList aspects = {"4:3", "16:9", "4:3", "16:9", "4:3", "16:9", "4:3", "16:9", "4:3", "16:9"};
+    const MenuTestDisc disc =
+        MakeMenuTestDisc(work.path(), titleStreams(work.path(), aspects),
+                         {{DvdAspect::Standard4x3, {0, 2, 4, 6, 8}}, {DvdAspect::Wide16x9, {1, 3, 5, 7, 9}}},
+                         TvStandard::Pal, DvdAspect::Wide16x9, twoChaptersEach);
+    ASSERT_TRUE(disc.failure.isEmpty()) << disc.failure.toStdString();
+    DvdPlayer player(disc.dvdFolder);
+    ASSERT_TRUE(player.runUntilWaiting()) << player.error().toStdString();
+    ASSERT_EQ(player.highlightedButton(), 1);
+
+    // From the first page, the title key 10 (the list's 10th, button 2 of page 2): its end shows
+    // page 2 with that button lit, although nothing on page 2 was pressed.
+    ASSERT_TRUE(player.playTitle(10)) << player.error().toStdString();
+    ASSERT_TRUE(player.runUntilWaiting()) << player.error().toStdString();
+    EXPECT_EQ(player.titlesPlayed(), QList<int>({10}));
+    EXPECT_EQ(player.domain(), DvdPlayer::Domain::VideoManagerMenu);
+    EXPECT_EQ(player.menu(), 2);
+    EXPECT_EQ(player.highlightedButton(), 2);
+
+    // From there, the second chapter of title 6 (the list's 2nd, page 1): back to page 1, button 2.
+    player.clearTitlesPlayed();
+    ASSERT_TRUE(player.playChapter(6, 2)) << player.error().toStdString();
+    ASSERT_TRUE(player.runUntilWaiting()) << player.error().toStdString();
+    EXPECT_EQ(player.titlesPlayed(), QList<int>({6}));
+    EXPECT_EQ(player.menu(), 1);
+    EXPECT_EQ(player.highlightedButton(), 2);
+
+    // The title key while a title plays: the one picked comes back to its own button.
+    player.clearTitlesPlayed();
+    ASSERT_TRUE(player.activate(1));
+    ASSERT_TRUE(player.runUntilTitlePlays()) << player.error().toStdString();
+    ASSERT_TRUE(player.playTitle(5)) << player.error().toStdString();
+    ASSERT_TRUE(player.runUntilWaiting()) << player.error().toStdString();
+    EXPECT_EQ(player.titlesPlayed(), QList<int>({1, 5}));
+    EXPECT_EQ(player.menu(), 2);
+    EXPECT_EQ(player.highlightedButton(), 1);
 }

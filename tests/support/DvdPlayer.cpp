@@ -92,6 +92,7 @@ bool DvdPlayer::run(Stop stop)
 {
     if (!nav_ || !error_.isEmpty())
         return false;
+    atStill_ = false;
     uint8_t block[DVD_VIDEO_LB_LEN];
     for (int count = 0; count < kMostBlocks; ++count) {
         int32_t event = 0;
@@ -110,8 +111,10 @@ bool DvdPlayer::run(Stop stop)
             std::memcpy(&still, block, sizeof still);
             // An endless still waits for the viewer; a timed one a player sits out, and so
             // does this one, at once.
-            if (still.length == 0xff)
+            if (still.length == 0xff) {
+                atStill_ = true;
                 return stop == Stop::Waiting;
+            }
             dvdnav_still_skip(nav_);
             break;
         }
@@ -273,6 +276,42 @@ bool DvdPlayer::pressTopMenu()
                      .arg(nav_ ? QString::fromUtf8(dvdnav_err_to_string(nav_)) : QString());
         return false;
     }
+    return true;
+}
+
+// A player sitting in a menu's endless still leaves it when the viewer picks a title; libdvdnav's
+// jump itself keeps the still flag, which would hold the title before its first block. The skip
+// lasts until the end of the cell that plays next (the title's first), and a menu still reached
+// before that ends at once: it is not asked for when no still holds.
+void DvdPlayer::leaveStill()
+{
+    if (atStill_)
+        dvdnav_still_skip(nav_);
+    atStill_ = false;
+}
+
+bool DvdPlayer::playTitle(int title)
+{
+    if (!nav_ || dvdnav_title_play(nav_, title) != DVDNAV_STATUS_OK) {
+        error_ = QStringLiteral("Title %1 cannot be started: %2")
+                     .arg(title)
+                     .arg(nav_ ? QString::fromUtf8(dvdnav_err_to_string(nav_)) : QString());
+        return false;
+    }
+    leaveStill();
+    return true;
+}
+
+bool DvdPlayer::playChapter(int title, int chapter)
+{
+    if (!nav_ || dvdnav_part_play(nav_, title, chapter) != DVDNAV_STATUS_OK) {
+        error_ = QStringLiteral("Chapter %1 of title %2 cannot be started: %3")
+                     .arg(chapter)
+                     .arg(title)
+                     .arg(nav_ ? QString::fromUtf8(dvdnav_err_to_string(nav_)) : QString());
+        return false;
+    }
+    leaveStill();
     return true;
 }
 

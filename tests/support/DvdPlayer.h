@@ -77,11 +77,17 @@ public:
     bool activate(int button);
     bool pressMenu();       // MENU: the title set's root menu
     bool pressTopMenu();    // TOP MENU: the video manager's title menu
+    // The title key: the disc's title (from 1) from its start, and the chapter key: one of its
+    // chapters (from 1); neither runs a button. Pressed in a menu, the new title's first cell
+    // should play to its end before MENU is pressed (see leaveStill).
+    bool playTitle(int title);
+    bool playChapter(int title, int chapter);
 
 private:
     enum class Stop { Waiting, TitlePlays };
     bool run(Stop stop);
     void noteCell();
+    void leaveStill();
     QList<ButtonColour> colours(int colourGroup, int kind) const;
     void readMenuSectors(const QString& folder);
 
@@ -90,6 +96,7 @@ private:
     QList<int> titlesPlayed_;
     bool inTitle_ = false;
     bool stopped_ = false;
+    bool atStill_ = false; // run() stopped at an endless still
     quint32 palette_[16] = {};
     QList<QPair<quint32, quint32>> menuSectors_; // first and last sector of each video manager menu
 };

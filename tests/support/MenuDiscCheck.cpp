@@ -55,14 +55,21 @@ public:
             return failures_;
         for (int entry = 0; entry < discTitles_.size() && failures_.isEmpty(); ++entry)
             playFromButton(entry);
+        // Each started where the one before left the menu, none from its own button.
+        for (int entry = 0; entry < discTitles_.size() && failures_.isEmpty(); ++entry)
+            playFromTitleKey(entry);
         for (const int entry : {0, int(discTitles_.size()) - 1}) {
             if (failures_.isEmpty())
                 interruptWithMenuKey(entry, false);
             if (failures_.isEmpty())
                 interruptWithMenuKey(entry, true);
         }
+        if (failures_.isEmpty())
+            interruptTitleKeyWithMenuKey(int(discTitles_.size()) - 1);
         if (failures_.isEmpty() && discTitles_.size() >= 2)
             playAll();
+        if (failures_.isEmpty() && discTitles_.size() >= 2)
+            interruptPlayAllWithTitleKey();
         return failures_;
     }
 
@@ -196,6 +203,79 @@ private:
                              .arg(discTitles_[entry]);
         }
         expectPage(page, button, QStringLiteral("After title %1").arg(discTitles_[entry]));
+    }
+
+    // The remote's title key, from the menu.
+    void playFromTitleKey(int entry)
+    {
+        const int title = discTitles_[entry];
+        player_.clearTitlesPlayed();
+        if (!player_.playTitle(title) || !player_.runUntilWaiting()) {
+            failures_ << QStringLiteral("The title key %1: %2").arg(title).arg(player_.error());
+            return;
+        }
+        if (player_.titlesPlayed() != QList<int>{title}) {
+            failures_ << QStringLiteral("The title key %1 played titles %2")
+                             .arg(title)
+                             .arg(numbers(player_.titlesPlayed()));
+        }
+        expectPage(layout_.pageOfEntry(entry), layout_.buttonOfEntry(entry),
+                   QStringLiteral("After title %1 started by its title key").arg(title));
+    }
+
+    // MENU during a title the title key started while the first title played: the page and button
+    // of the title picked, as from its button.
+    void interruptTitleKeyWithMenuKey(int entry)
+    {
+        const int title = discTitles_[entry];
+        if (!goToPage(1))
+            return;
+        player_.clearTitlesPlayed();
+        if (!player_.activate(1) || !player_.runUntilTitlePlays()) {
+            failures_ << QStringLiteral("Button 1 of page 1 does not start a title: %1").arg(player_.error());
+            return;
+        }
+        if (!player_.playTitle(title) || !player_.runUntilTitlePlays()) {
+            failures_ << QStringLiteral("The title key %1 does not start it: %2").arg(title).arg(player_.error());
+            return;
+        }
+        if (!player_.pressMenu() || !player_.runUntilWaiting()) {
+            failures_ << QStringLiteral("MENU during title %1 started by its title key: %2")
+                             .arg(title)
+                             .arg(player_.error());
+            return;
+        }
+        expectPage(layout_.pageOfEntry(entry), layout_.buttonOfEntry(entry),
+                   QStringLiteral("MENU during title %1 started by its title key").arg(title));
+    }
+
+    // The viewer picks the last title with the title key while Play all plays the first: Play all
+    // ends, and the picked title comes back to its own button.
+    void interruptPlayAllWithTitleKey()
+    {
+        if (!goToPage(1))
+            return;
+        const int button = layout_.pages.constFirst().buttonNumber(QStringLiteral("playall"));
+        const int last = int(discTitles_.size()) - 1;
+        player_.clearTitlesPlayed();
+        if (!player_.activate(button) || !player_.runUntilTitlePlays()) {
+            failures_ << QStringLiteral("Play all does not start a title: %1").arg(player_.error());
+            return;
+        }
+        if (!player_.playTitle(discTitles_[last]) || !player_.runUntilWaiting()) {
+            failures_ << QStringLiteral("The title key %1 during Play all: %2")
+                             .arg(discTitles_[last])
+                             .arg(player_.error());
+            return;
+        }
+        const QList<int> expected = {discTitles_[0], discTitles_[last]};
+        if (player_.titlesPlayed() != expected) {
+            failures_ << QStringLiteral("The title key %1 during Play all: played titles %2; it should play %3")
+                             .arg(discTitles_[last])
+                             .arg(numbers(player_.titlesPlayed()), numbers(expected));
+        }
+        expectPage(layout_.pageOfEntry(last), layout_.buttonOfEntry(last),
+                   QStringLiteral("After title %1 started by its title key during Play all").arg(discTitles_[last]));
     }
 
     void interruptWithMenuKey(int entry, bool topMenu)

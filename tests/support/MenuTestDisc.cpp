@@ -2,12 +2,19 @@
 
 #include "TestClips.h"
 
-#include "authoring/ProjectFile.h"
+#include "menu/DrawnDiscMenus.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+namespace {
+
+// The streams' play time (MakeDvdStream): one chapter each.
+constexpr qint64 kTestStreamMs = 1000;
+
+} // namespace
 
 int RunMenuStep(const MenuStep& step, QString* output)
 {
@@ -40,72 +47,62 @@ bool RunMenuWork(const MenuWork& work, QString* output)
     return true;
 }
 
-MenuTestDisc MakeMenuTestDisc(const QString& work, const QStringList& titleStreams, const QList<TestTitleSet>& titleSets,
-                              TvStandard standard, DvdAspect menuAspect, const std::function<void(DiscMenus&)>& tamper)
+MenuTestDisc MakeMenuTestDisc(const QString& work, const QStringList& titleStreams,
+                              const QList<TestTitleSet>& titleSets, TvStandard standard, DvdAspect menuAspect,
+                              const std::function<void(AuthoringProject&)>& tamper)
 {
     MenuTestDisc disc;
-    QStringList names;
-    for (const QString& stream : titleStreams)
-        names << QFileInfo(stream).completeBaseName();
-    disc.layout = LayOutMenu({names, standard, menuAspect});
-    if (disc.layout.refused()) {
-        disc.failure = disc.layout.refusal;
+    const int count = int(titleStreams.size());
+    DiscPlan plan;
+    for (const TestTitleSet& set : titleSets)
+        plan.titleSets << TitleSetPlan{set.aspect, 2, set.entries, {}};
+    disc.discTitles = DiscTitleNumbers(plan.titleSets, count);
+
+    DiscMenuRequest request;
+    QList<AuthoredTitle> titles;
+    for (const QString& stream : titleStreams) {
+        request.titles << DiscMenuTitle{stream, QFileInfo(stream).completeBaseName(), kTestStreamMs};
+        titles << AuthoredTitle{stream, kTestStreamMs};
+    }
+    request.discTitles = disc.discTitles;
+    request.titleText = QStringLiteral("Test disc");
+    request.standard = standard;
+    request.aspect = menuAspect;
+    request.folder = QDir(work).filePath(QStringLiteral("menu"));
+    disc.layout = DiscMenuLayout(request);
+    if (!QDir().mkpath(request.folder)) {
+        disc.failure = QStringLiteral("cannot make ") + request.folder;
         return disc;
     }
-    disc.discTitles = QList<int>(titleStreams.size(), 0);
-    int number = 0;
-    for (const TestTitleSet& set : titleSets) {
-        for (const int entry : set.entries)
-            disc.discTitles[entry] = ++number;
+    const DiscMenuBuild menu = DrawnDiscMenus().buildMenu(request);
+    if (!menu.error.isEmpty()) {
+        disc.failure = menu.error;
+        return disc;
     }
-
-    MenuPageContent content;
-    content.discTitle = QStringLiteral("Test disc");
-    const MenuWork menuWork = WriteMenuWork(disc.layout, content, MenuAudio{}, work);
     QString output;
-    if (menuWork.failed() || !RunMenuWork(menuWork, &output)) {
-        disc.failure = menuWork.error + output;
-        return disc;
-    }
-
-    MenuWiring wiring;
-    wiring.discTitles = disc.discTitles;
-    wiring.pageVideos = menuWork.pageVideos();
-    wiring.standard = standard;
-    wiring.aspect = menuAspect;
-    DiscMenus menus = WireDiscMenus(disc.layout, wiring);
-    if (menus.failed()) {
-        disc.failure = menus.error;
-        return disc;
-    }
-    if (tamper)
-        tamper(menus);
-
-    const QString dvd = QDir(work).filePath(QStringLiteral("DVD"));
-    QString xml = QStringLiteral("<dvdauthor dest=\"%1\">\n").arg(dvd) + VmgmXml(menus);
-    for (const TestTitleSet& set : titleSets) {
-        xml += QStringLiteral("  <titleset>\n");
-        if (!menus.titleSetRoot.pre.isEmpty())
-            xml += TitleSetMenusXml(menus, standard, set.aspect);
-        xml += QStringLiteral("    <titles>\n      %1\n").arg(TitleSetMenuVideo(standard, set.aspect));
-        for (const int entry : set.entries) {
-            xml += QStringLiteral("      <pgc>\n        <vob file=\"%1\"/>\n").arg(titleStreams[entry]);
-            if (!menus.titlePost.value(entry).isEmpty())
-                xml += QStringLiteral("        <post>%1</post>\n").arg(XmlEscaped(menus.titlePost[entry]));
-            xml += QStringLiteral("      </pgc>\n");
+    for (const ToolStep& step : menu.steps) {
+        if (RunMenuStep(step, &output) != 0) {
+            disc.failure = output;
+            return disc;
         }
-        xml += QStringLiteral("    </titles>\n  </titleset>\n");
     }
-    xml += QStringLiteral("</dvdauthor>\n");
-    const QString project = QDir(work).filePath(QStringLiteral("dvdauthor.xml"));
-    QFile file(project);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0) {
-        disc.failure = QStringLiteral("cannot write ") + project;
+
+    DiscSettings settings;
+    settings.tvStandard = standard;
+    const QString dvd = QDir(work).filePath(QStringLiteral("DVD"));
+    AuthoringProject project = DiscAuthoringProject(plan, settings, titles, dvd, &menu.menus);
+    if (tamper)
+        tamper(project);
+    const QByteArray xml = AuthoringXml(project);
+    const QString projectFile = QDir(work).filePath(QStringLiteral("dvdauthor.xml"));
+    QFile file(projectFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size()) {
+        disc.failure = QStringLiteral("cannot write ") + projectFile;
         return disc;
     }
     file.close();
-    if (RunProgram(QStringLiteral("dvdauthor"), {"-x", project}, &output) != 0) {
-        disc.failure = xml + output;
+    if (RunProgram(QStringLiteral("dvdauthor"), {"-x", projectFile}, &output) != 0) {
+        disc.failure = QString::fromUtf8(xml) + output;
         return disc;
     }
     disc.dvdFolder = dvd;

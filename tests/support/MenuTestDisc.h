@@ -1,9 +1,7 @@
 #pragma once
 
-#include "menu/DvdauthorMenus.h"
+#include "disc/DiscAuthoring.h"
 #include "menu/MenuLayout.h"
-#include "menu/MenuPagePainter.h"
-#include "menu/MenuVideoCommands.h"
 #include "menu/MenuWork.h"
 
 #include <QList>
@@ -11,9 +9,10 @@
 #include <QStringList>
 #include <functional>
 
-// Small menu discs for tests, put together from the menu library's pieces and dvdauthor the way
-// the disc's authoring does it: the pages made by ffmpeg and spumux, the video manager holding
-// the menu, each title set its root menu and its titles with the menu's end commands.
+// Small menu discs for tests, made the way a run makes them: the menu by the menu library's maker
+// (pages drawn, their videos made by ffmpeg and spumux, the buttons wired), the titles and the
+// menu put together by the disc's authoring project, written by its XML writer and handed to
+// dvdauthor. Only the encodes are left out: the titles are ready DVD streams.
 
 // Runs a menu step, its standard input and output connected to the step's files; returns the
 // exit code (-1 when it did not start) and the step's messages.
@@ -36,10 +35,9 @@ struct MenuTestDisc {
     QString failure;         // what failed, with the tool's messages
 };
 
-// The disc of the titles (DVD streams, in the list's order) in their title sets, with a menu of
-// the standard and aspect made in work. tamper, when given, changes the wired menus before they
-// are written: how a test builds a miswired disc (a root menu without commands leaves the title
-// sets without menus).
-MenuTestDisc MakeMenuTestDisc(const QString& work, const QStringList& titleStreams, const QList<TestTitleSet>& titleSets,
-                              TvStandard standard, DvdAspect menuAspect,
-                              const std::function<void(DiscMenus&)>& tamper = {});
+// The disc of the titles (DVD streams of a second, in the list's order) in their title sets, with
+// a menu of the standard and aspect made in work. tamper, when given, changes the authoring
+// project before it is written: how a test builds a miswired disc.
+MenuTestDisc MakeMenuTestDisc(const QString& work, const QStringList& titleStreams,
+                              const QList<TestTitleSet>& titleSets, TvStandard standard, DvdAspect menuAspect,
+                              const std::function<void(AuthoringProject&)>& tamper = {});
