@@ -13,6 +13,12 @@ QString numbers(const QList<int>& list)
     return texts.isEmpty() ? QStringLiteral("none") : texts.join(QStringLiteral(", "));
 }
 
+// "The first play" as the middle of a sentence; "MENU" stays as it is.
+QString midSentence(const QString& name)
+{
+    return name.size() > 1 && name.at(1).isUpper() ? name : name.at(0).toLower() + name.mid(1);
+}
+
 QString restText(const Landing& landing)
 {
     Landing rest = landing;
@@ -38,8 +44,10 @@ public:
         if (!nav_.error.isEmpty())
             return {nav_.error};
         collectActions();
-        for (const Action& action : actions_)
-            landingFaults(action);
+        for (const Action& action : actions_) {
+            if (action.landing != &nav_.firstPlay || !showsNothing(nav_.firstPlay))
+                landingFaults(action);
+        }
         firstPlayFaults();
         unreachedTitles();
         highlightFaults();
@@ -102,7 +110,7 @@ private:
                 faults_ << QStringLiteral("Menu page %1 waits with no button to press (reached by %2): the viewer is "
                                           "stuck")
                                .arg(l.page)
-                               .arg(action.name.at(0).toLower() + action.name.mid(1));
+                               .arg(midSentence(action.name));
             }
             break;
         }
@@ -121,11 +129,21 @@ private:
         }
     }
 
+    // Switched on, the disc stops (or its player gives up) before any title or page.
+    static bool showsNothing(const Landing& first)
+    {
+        return (first.kind == LandingKind::End || first.kind == LandingKind::Error) && first.titles.isEmpty()
+               && first.pagesPassed.isEmpty();
+    }
+
     void firstPlayFaults()
     {
         const Landing& first = nav_.firstPlay;
-        if (first.kind == LandingKind::End && first.titles.isEmpty() && first.pagesPassed.isEmpty())
-            faults_ << QStringLiteral("The first play shows nothing: the disc stops at once");
+        if (!showsNothing(first))
+            return;
+        faults_ << (first.detail.isEmpty()
+                        ? QStringLiteral("The first play shows nothing: the disc stops at once")
+                        : QStringLiteral("The first play shows nothing: the disc stops at once (%1)").arg(first.detail));
     }
 
     void unreachedTitles()
@@ -245,7 +263,7 @@ private:
                            .arg(planned.page)
                            .arg(press.titles.isEmpty() ? QStringLiteral("no title")
                                                        : QStringLiteral("title %1").arg(press.titles.first()),
-                                name.at(0).toLower() + name.mid(1));
+                                midSentence(name));
             return;
         }
         if (!backAt(press, planned.page, planned.button))
