@@ -9,6 +9,7 @@
 #include "conversion/SameFile.h"
 #include "conversion/SourceFile.h"
 #include "disc/DiscProjectFile.h"
+#include "disc/DiscWords.h"
 #include "disc/TitleSource.h"
 #include "menu/DrawnDiscMenus.h"
 #include "menu/DrawnSubtitles.h"
@@ -236,8 +237,8 @@ void DiscCommandRun::onFinished(const DiscRun::Result& result)
     // A filled disc's run tells its weight against the capacity itself.
     if (!project_.settings.fillsDisc()) {
         const qint64 capacity = project_.settings.capacityBytes;
-        console_.note(QStringLiteral("Made: %1 MB (%2% of the disc)")
-                          .arg((result.imageBytes + 500'000) / 1'000'000)
+        console_.note(QStringLiteral("Made: %1 (%2% of the disc)")
+                          .arg(SizeText(result.imageBytes))
                           .arg(capacity > 0 ? qRound(100.0 * double(result.imageBytes) / double(capacity)) : 0));
     }
     if (options_.burn) {

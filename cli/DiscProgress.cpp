@@ -1,6 +1,7 @@
 #include "cli/DiscProgress.h"
 
 #include "cli/Console.h"
+#include "disc/DiscWords.h"
 
 #include <algorithm>
 
@@ -17,12 +18,9 @@ void DiscProgress::begin()
 void DiscProgress::stepStarted(DiscRun::Step step)
 {
     step_ = step;
-    if (step == DiscRun::Step::Menu)
-        console_.note(QStringLiteral("Making the menu"));
-    else if (step == DiscRun::Step::Author)
-        console_.note(QStringLiteral("Authoring the DVD folder"));
-    else if (step == DiscRun::Step::Image)
-        console_.note(QStringLiteral("Packing the image"));
+    // The encodes tell their own progress, title by title.
+    if (step != DiscRun::Step::Encode)
+        console_.note(DiscStepText(step));
 }
 
 void DiscProgress::titleProgress(int title, int percent)

@@ -3,6 +3,7 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/AuthoringSteps.h"
 #include "disc/DiscRunLock.h"
+#include "disc/DiscWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +23,6 @@ const QString kStagingFolder = QStringLiteral(".tamsel-partial-disc");
 QString systemWords(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number((bytes + 500'000) / 1'000'000);
 }
 
 // Makes each missing folder of an absolute path, noting the ones it made (outermost first).
@@ -131,8 +127,8 @@ DiscTargetCheck CheckDiscTarget(const QString& target, bool makeImage)
         check.refusal = QStringLiteral("The target folder's %1 is not a file: the image cannot take its place.")
                             .arg(image.filePath());
     else if (image.exists())
-        check.imageQuestion = QStringLiteral("The target folder already holds an image, %1 (%2 MB). Replace it with "
+        check.imageQuestion = QStringLiteral("The target folder already holds an image, %1 (%2). Replace it with "
                                              "this disc's image? The old one stays until the new one is whole.")
-                                  .arg(image.filePath(), megabytes(image.size()));
+                                  .arg(image.filePath(), SizeText(image.size()));
     return check;
 }

@@ -10,6 +10,7 @@
 #include "disc/DiscLanding.h"
 #include "disc/DiscMenuStep.h"
 #include "disc/DiscRunLock.h"
+#include "disc/DiscWords.h"
 #include "disc/TitleEncodeStep.h"
 #include "disc/TitleEncoding.h"
 #include "disc/TitleFinishStep.h"
@@ -45,11 +46,6 @@ constexpr double kLeastDoneForTimeLeft = 0.02;
 const QString kProjectFile = QStringLiteral("disc.xml");
 // The menu's pictures, pages and videos: made anew by every run, they take seconds.
 const QString kMenuFolder = QStringLiteral("menu");
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / 1'000'000.0, 'f', 1);
-}
 
 qint64 dvdFolderBytes(const QString& target)
 {
@@ -366,8 +362,8 @@ void DiscRun::useProvenTitles(const std::vector<TitleReuse>& verdicts)
         t.percent = 100;
         s.landing->setFinished(i, t.bytes);
         emit note(QStringLiteral("%1: made by an earlier run from the same source with the same settings, proven "
-                                 "whole and used again (%2 MB).")
-                      .arg(titleName(i), megabytes(t.bytes)));
+                                 "whole and used again (%2).")
+                      .arg(titleName(i), SizeText(t.bytes)));
         emit titleReused(i);
         emit titleProgress(i, 100);
         emit titleDone(i, t.bytes);
@@ -495,9 +491,9 @@ void DiscRun::onTitleEncoded(int index, qint64 bytes)
         const std::optional<int> again =
             s.landing->correction(index, t.encoding.videoKbps, bytes, t.corrections, t.previousBytes);
         if (again) {
-            emit note(QStringLiteral("%1: %2 MB at %3 kbit/s would put the disc outside what it holds or too far "
+            emit note(QStringLiteral("%1: %2 at %3 kbit/s would put the disc outside what it holds or too far "
                                      "below it; encoded again at %4 kbit/s.")
-                          .arg(titleName(index), megabytes(bytes))
+                          .arg(titleName(index), SizeText(bytes))
                           .arg(t.encoding.videoKbps)
                           .arg(*again));
             if (!s.running)
@@ -607,8 +603,8 @@ void DiscRun::startAuthor()
     }
     if (s.project.settings.fillsDisc()) {
         const qint64 image = s.landing->projectedImageBytes();
-        emit note(QStringLiteral("The titles weigh %1 MB; the image will be about %2 MB, %3% of the disc.")
-                      .arg(megabytes(streamBytes), megabytes(image))
+        emit note(QStringLiteral("The titles weigh %1; the image will be about %2, %3% of the disc.")
+                      .arg(SizeText(streamBytes), SizeText(image))
                       .arg(100.0 * double(image) / double(s.plan.capacityBytes), 0, 'f', 1));
         if (!s.running)
             return;
@@ -752,8 +748,8 @@ bool DiscRun::fitsTheDisc(const QString& what, qint64 bytes)
     State& s = *state_;
     if (bytes <= s.plan.capacityBytes)
         return true;
-    fail(QStringLiteral("The %1 came out at %2 MB, more than the %3 MB the disc holds, so it was not kept")
-             .arg(what, megabytes(bytes), megabytes(s.plan.capacityBytes))
+    fail(QStringLiteral("The %1 came out at %2, more than the %3 the disc holds, so it was not kept")
+             .arg(what, SizeText(bytes), SizeText(s.plan.capacityBytes))
          + keptTitlesText());
     return false;
 }
@@ -806,10 +802,10 @@ void DiscRun::succeed(const QString& made, qint64 bytes)
     s.running = false;
     s.step.reset();
     if (s.project.settings.fillsDisc())
-        emit note(QStringLiteral("The disc weighs %1 MB: %2% of the %3 MB it holds.")
-                      .arg(megabytes(bytes))
+        emit note(QStringLiteral("The disc weighs %1: %2% of the %3 it holds.")
+                      .arg(SizeText(bytes))
                       .arg(100.0 * double(bytes) / double(s.plan.capacityBytes), 0, 'f', 2)
-                      .arg(megabytes(s.plan.capacityBytes)));
+                      .arg(SizeText(s.plan.capacityBytes)));
     emit discProgress(100, qint64(0));
     Result result;
     result.succeeded = true;

@@ -37,6 +37,11 @@ QString TrackRequestError(const TrackRequest& request);
 // French"), naming the source.
 TitleTrackChoice ChoiceFromRequest(const DiscTitle& title, const TrackRequest& request, QStringList& notes);
 
+// The choice made for one title carried to another by language: the other's sound tracks and
+// subtitles in the languages taken, in the same order, the same language shown from the start.
+// notes: what the other title lacks, naming its source.
+TitleTrackChoice ChoiceByLanguages(const TitleTrackChoice& choice, const DiscTitle& target, QStringList& notes);
+
 // "FILE" or "FILE:LANG" as --subtitle-file takes it; the language when what follows the last colon
 // is one, or a word that is none (TrackRequestError refuses it) while the whole names no file.
 TrackRequest::File SubtitleFileArgument(const QString& argument);

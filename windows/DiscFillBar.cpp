@@ -1,5 +1,7 @@
 #include "windows/DiscFillBar.h"
 
+#include "disc/DiscWords.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -22,7 +24,7 @@ void DiscFillBar::showEmpty(qint64 capacityBytes)
 {
     filled_ = 0.0;
     overfull_ = false;
-    text_ = QStringLiteral("Empty: %1 free").arg(DiscBytesText(capacityBytes));
+    text_ = QStringLiteral("Empty: %1 free").arg(SizeText(capacityBytes));
     setToolTip(text_);
     update();
 }
@@ -33,7 +35,7 @@ void DiscFillBar::showPrediction(qint64 predictedBytes, qint64 capacityBytes)
     filled_ = std::clamp(share, 0.0, 1.0);
     overfull_ = predictedBytes > capacityBytes;
     text_ = QStringLiteral("%1 of %2 (%3 %)%4")
-                .arg(DiscBytesText(predictedBytes), DiscBytesText(capacityBytes))
+                .arg(SizeText(predictedBytes), SizeText(capacityBytes))
                 .arg(share * 100.0, 0, 'f', 0)
                 .arg(overfull_ ? QStringLiteral(": does not fit") : QString());
     setToolTip(text_);
@@ -44,7 +46,7 @@ void DiscFillBar::showOverflow(qint64 capacityBytes)
 {
     filled_ = 1.0;
     overfull_ = true;
-    text_ = QStringLiteral("Does not fit on %1").arg(DiscBytesText(capacityBytes));
+    text_ = QStringLiteral("Does not fit on %1").arg(SizeText(capacityBytes));
     setToolTip(text_);
     update();
 }
@@ -89,12 +91,4 @@ void DiscFillBar::paintEvent(QPaintEvent*)
     // The text stands out on the fill and on the empty part alike.
     painter.setPen(filled_ > 0.5 ? QColor(Qt::white) : palette().color(QPalette::Text));
     painter.drawText(rect(), Qt::AlignCenter, text_);
-}
-
-QString DiscBytesText(qint64 bytes)
-{
-    const double megabytes = double(bytes) / 1e6;
-    if (megabytes >= 1000.0)
-        return QStringLiteral("%1 GB").arg(megabytes / 1000.0, 0, 'f', megabytes >= 10000.0 ? 1 : 2);
-    return QStringLiteral("%1 MB").arg(megabytes, 0, 'f', megabytes >= 10.0 ? 0 : 1);
 }

@@ -33,6 +33,3 @@ private:
     bool overfull_ = false;
     QString text_;
 };
-
-// "700 MB", "4.7 GB": decimal units, as disc sizes are sold.
-QString DiscBytesText(qint64 bytes);

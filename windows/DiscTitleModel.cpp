@@ -1,5 +1,7 @@
 #include "windows/DiscTitleModel.h"
 
+#include "disc/DiscWords.h"
+
 #include <QDataStream>
 #include <QFileInfo>
 #include <QIODevice>
@@ -204,7 +206,7 @@ QVariant DiscTitleModel::data(const QModelIndex& index, int role) const
     case NameColumn: return title.name;
     case PlayTimeColumn: return PlayTimeText(title.facts.playTimeMs);
     case PictureColumn: return PictureText(title.facts);
-    case SoundColumn: return SoundText(title.facts);
+    case SoundColumn: return SoundLayoutText(std::max(0, title.facts.audioChannels));
     case ShareColumn:
         if (index.row() < sharePercents_.size()) {
             const double percent = sharePercents_[index.row()];
@@ -341,15 +343,6 @@ QString PictureText(const TitleFacts& facts)
     if (facts.upright())
         return QStringLiteral("upright");
     return NameOf(facts.aspect);
-}
-
-QString SoundText(const TitleFacts& facts)
-{
-    if (facts.audioChannels <= 0)
-        return QStringLiteral("none");
-    if (facts.audioChannels == 1)
-        return QStringLiteral("1 channel");
-    return QStringLiteral("%1 channels").arg(facts.audioChannels);
 }
 
 QStringList LocalFilesOf(const QMimeData* data)

@@ -83,7 +83,6 @@ private:
 // What the list shows of a title's facts.
 QString PlayTimeText(qint64 milliseconds);  // "1:02:03", "2:03"
 QString PictureText(const TitleFacts& facts); // "4:3", "16:9", "upright"
-QString SoundText(const TitleFacts& facts);   // "none", "1 channel", "2 channels"
 
 // The local files of a drop (text/uri-list), in order.
 QStringList LocalFilesOf(const QMimeData* data);

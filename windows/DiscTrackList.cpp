@@ -283,34 +283,3 @@ void DiscTrackList::edited()
     refreshFirstLabel();
     emit choiceEdited(choice());
 }
-
-TitleTrackChoice ChoiceByLanguages(const TitleTrackChoice& choice, const DiscTitle& target, QStringList& notes)
-{
-    QStringList audio;
-    for (const TrackPick& pick : choice.audio) {
-        if (!pick.dvdLanguage.isEmpty() && !audio.contains(pick.dvdLanguage))
-            audio << pick.dvdLanguage;
-    }
-    QStringList subtitles;
-    for (const TrackPick& pick : choice.subtitles) {
-        if (!pick.dvdLanguage.isEmpty() && !subtitles.contains(pick.dvdLanguage))
-            subtitles << pick.dvdLanguage;
-    }
-    TrackRequest request;
-    // Tracks without a language cannot be matched: the first sound track stands in for them.
-    request.audio = audio.isEmpty() ? QStringLiteral("first") : audio.join(QLatin1Char(','));
-    request.subtitles = subtitles.isEmpty() ? QStringLiteral("none") : subtitles.join(QLatin1Char(','));
-    // Read against every track the other title has, not against what it had taken so far.
-    DiscTitle fresh = target;
-    fresh.tracks = TitleTrackChoice{};
-    TitleTrackChoice carried = ChoiceFromRequest(fresh, request, notes);
-    const QString shown = choice.subtitles.value(choice.shownSubtitle).dvdLanguage;
-    carried.shownSubtitle = -1;
-    for (qsizetype i = 0; i < carried.subtitles.size() && !shown.isEmpty(); ++i) {
-        if (carried.subtitles[i].dvdLanguage == shown) {
-            carried.shownSubtitle = int(i);
-            break;
-        }
-    }
-    return carried;
-}

@@ -49,8 +49,3 @@ private:
     std::optional<TrackPick> burned_;
     bool filling_ = false;
 };
-
-// The choice made for one title carried to another by language: the other's sound tracks and
-// subtitles in the languages taken, in the same order, the same language shown from the start.
-// notes: what the other title lacks, naming its source.
-TitleTrackChoice ChoiceByLanguages(const TitleTrackChoice& choice, const DiscTitle& target, QStringList& notes);

@@ -3,6 +3,7 @@
 #include "authoring/AuthoringSteps.h"
 #include "authoring/BurnSettings.h"
 #include "disc/DiscFolders.h"
+#include "disc/DiscWords.h"
 #include "windows/DiscFillBar.h"
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
@@ -25,27 +26,6 @@ namespace {
 
 const QString kRunCaption = QStringLiteral("Make disc");
 
-QString stepText(DiscRun::Step step)
-{
-    switch (step) {
-    case DiscRun::Step::Menu: return QStringLiteral("Making the menu");
-    case DiscRun::Step::Encode: return QStringLiteral("Encoding the titles");
-    case DiscRun::Step::Author: return QStringLiteral("Authoring the DVD folder");
-    case DiscRun::Step::Image: return QStringLiteral("Packing the image");
-    }
-    return QString();
-}
-
-QString timeLeftText(qint64 milliseconds)
-{
-    const qint64 seconds = (milliseconds + 999) / 1000;
-    if (seconds < 60)
-        return QStringLiteral("About %1 s left").arg(seconds);
-    if (seconds < 3600)
-        return QStringLiteral("About %1 min left").arg((seconds + 30) / 60);
-    return QStringLiteral("About %1 h %2 min left").arg(seconds / 3600).arg(seconds % 3600 / 60);
-}
-
 } // namespace
 
 void DiscWindow::makeDisc()
@@ -67,15 +47,12 @@ void DiscWindow::makeDisc()
         services_.dialogs.showMessage(this, kRunCaption, targetCheck.refusal, Dialogs::Icon::Warning);
         return;
     }
-    if (!plan.fits() &&
-        !services_.dialogs.askYesNo(this, kRunCaption,
-                                    QStringLiteral("The image (%1) will not fit the disc (%2). Make it anyway?")
-                                        .arg(DiscBytesText(plan.predictedBytes), DiscBytesText(plan.capacityBytes)),
-                                    Dialogs::Icon::Warning))
-        return;
-    if (!targetCheck.imageQuestion.isEmpty()
-        && !services_.dialogs.askYesNo(this, kRunCaption, targetCheck.imageQuestion, Dialogs::Icon::Warning))
-        return;
+    // The command line asks the same questions, which --yes answers there.
+    const DiscPlanWords words = DescribeDiscPlan(current, plan, targetCheck);
+    for (const QString& question : words.questions) {
+        if (!services_.dialogs.askYesNo(this, kRunCaption, question, Dialogs::Icon::Warning))
+            return;
+    }
     if (burn) {
         burner_ = BurnSettings{};
         ReadBurnSettings(services_.programFolder + kBurnSettingsFileName, ProgramFilesFolder(), burner_);
@@ -84,7 +61,7 @@ void DiscWindow::makeDisc()
     DiscRunOptions options;
     options.target = target;
     options.makeIso = makeIso;
-    options.replaceImage = !targetCheck.imageQuestion.isEmpty();
+    options.replaceImage = words.replacesImage;
     options.programFolder = services_.programFolder;
     options.menuMaker = std::make_shared<DrawnDiscMenus>();
     options.subtitleDrawer = std::make_shared<DrawnSubtitles>();
@@ -99,28 +76,27 @@ void DiscWindow::makeDisc()
                    .arg(kRunCaption)
                    .arg(current.titles.size())
                    .arg(QDir::toNativeSeparators(target)));
-    addLogLine(plan.summaryLine());
-    for (const QString& warning : plan.warnings)
-        addLogLine(warning);
+    for (const QString& line : words.lines)
+        addLogLine(line);
 
     run_ = new DiscRun(current, plan, options, this);
     run_->setObjectName(QStringLiteral("discRun"));
     connect(run_, &DiscRun::note, this, [this](const QString& text) { addLogLine(text); });
     connect(run_, &DiscRun::toolLine, this, [this](const QString& line) { addLogLine(line); });
     connect(run_, &DiscRun::stepStarted, this, [this](DiscRun::Step step) {
-        statusBar()->showMessage(stepText(step));
-        addLogLine(QStringLiteral("-- %1 --").arg(stepText(step)));
+        statusBar()->showMessage(DiscStepText(step));
+        addLogLine(QStringLiteral("-- %1 --").arg(DiscStepText(step)));
     });
     connect(run_, &DiscRun::titleProgress, this,
             [this](int title, int percent) { model_->setProgress(title, std::clamp(percent, 0, 100)); });
     connect(run_, &DiscRun::titleReused, this,
             [this](int title) { model_->setProgress(title, 100, QStringLiteral("reused")); });
     connect(run_, &DiscRun::titleDone, this, [this](int title, qint64 bytes) {
-        model_->setProgress(title, 100, QStringLiteral("done, %1").arg(DiscBytesText(bytes)));
+        model_->setProgress(title, 100, QStringLiteral("done, %1").arg(SizeText(bytes)));
     });
     connect(run_, &DiscRun::discProgress, this, [this](int percent, std::optional<qint64> remainingMs) {
         discProgressBar_->setValue(std::clamp(percent, 0, 100));
-        timeLeftLabel_->setText(remainingMs ? timeLeftText(*remainingMs) : QString());
+        timeLeftLabel_->setText(remainingMs ? TimeLeftText(*remainingMs) : QString());
     });
     connect(run_, &DiscRun::finished, this,
             [this](const DiscRun::Result& result) { guarded([&] { onRunFinished(result); }); });
@@ -172,7 +148,7 @@ void DiscWindow::onRunFinished(const DiscRun::Result& result)
     }
     discProgressBar_->setValue(100);
     const QString made = QStringLiteral("Made %1 (%2)").arg(QDir::toNativeSeparators(result.made),
-                                                          DiscBytesText(result.imageBytes));
+                                                          SizeText(result.imageBytes));
     resultLabel_->setText(made);
     addLogLine(made);
     statusBar()->showMessage(made);

@@ -3,6 +3,7 @@
 #include "windows/DiscTitleModel.h"
 #include "windows/DiscTitleView.h"
 #include "windows/DiscTrackList.h"
+#include "disc/TrackRequest.h"
 
 #include <QStatusBar>
 

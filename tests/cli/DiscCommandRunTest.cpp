@@ -400,7 +400,7 @@ TEST_F(DiscCommandRun, YesAnswersTheQuestionAndAFixedBitrateMayTakeOnePass)
     EXPECT_TRUE(run.error().contains("the picture will suffer")) << run.transcript();
     EXPECT_TRUE(run.error().contains("Make the disc anyway? Yes (--yes)")) << run.transcript();
     EXPECT_TRUE(run.error().contains("fixed bitrate, one pass per title")) << run.transcript();
-    EXPECT_TRUE(run.error().contains(QRegularExpression("^Made: \\d+ MB \\(0% of the disc\\)$",
+    EXPECT_TRUE(run.error().contains(QRegularExpression("^Made: \\d+(\\.\\d)? MB \\(0% of the disc\\)$",
                                                         QRegularExpression::MultilineOption)))
         << run.transcript();
     // Verbose: the tools' commands and their own words; one pass, so no pass log.

@@ -2,6 +2,7 @@
 // in any form, the order and the subtitles shown from the start make the title's choice, and
 // "Apply to all titles" carries it to titles by language.
 
+#include "disc/TrackRequest.h"
 #include "windows/DiscTrackList.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "DiscWindowHarness.h"
 #include "TestFiles.h"
 
+#include "cli/DiscCommandPlan.h"
 #include "windows/DiscTitleView.h"
 
 #include <QAction>
@@ -24,14 +25,15 @@ namespace {
 
 // The disc window driven as a user would, with the real encoder, dvdauthor and mkisofs.
 struct DiscWindowRun : DiscWindowTestBase {
-    // Titles added through the file dialog; a small fixed bitrate in one pass keeps the run short.
+    // Titles added through the file dialog; a small fixed bitrate in one pass keeps the run short
+    // (and at 2000 kbit/s no question asks whether the picture may suffer).
     void addTitles(const QStringList& sources)
     {
         dialogs.fileListsToOpen << sources;
         QTest::mouseClick(find<QWidget>("addVideosButton"), Qt::LeftButton);
         ASSERT_EQ(window->titleModel().rowCount(), sources.size()) << dialogs.texts().join('\n').toStdString();
         QTest::mouseClick(find<QRadioButton>("fixedBitrateRadio"), Qt::LeftButton);
-        find<QSpinBox>("bitrateSpin")->setValue(1500);
+        find<QSpinBox>("bitrateSpin")->setValue(2000);
         find<QCheckBox>("twoPassCheck")->setChecked(false);
         find<QComboBox>("qualityCombo")->setCurrentIndex(1);
     }
@@ -192,4 +194,36 @@ TEST_F(DiscWindowRun, TargetsAreCheckedBeforeMakeDiscAndAnImageThereIsReplacedOn
     ASSERT_TRUE(WaitUntil([&] { return !window->isRunning(); }, 240000)) << log().toStdString();
     EXPECT_GT(QFileInfo(target + "/tamsel.iso").size(), 4096) << log().toStdString();
     EXPECT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(DiscWindowRun, AsksTheQuestionsTheCommandLineAsksForTheSamePlan)
+{
+    addTitles({clip("first.mp4")});
+    // A low bitrate and an image already in the target: two questions.
+    find<QRadioButton>("fixedBitrateRadio")->setChecked(true);
+    find<QSpinBox>("bitrateSpin")->setValue(1500);
+    find<QCheckBox>("makeIsoCheck")->setChecked(true);
+    const QString target = path("DVD");
+    ASSERT_TRUE(QDir().mkpath(target));
+    QFile old(target + "/tamsel.iso");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'o'));
+    old.close();
+    find<QLineEdit>("targetEdit")->setText(target);
+
+    DiscOptions options;
+    options.dvdFolder = target;
+    options.iso = true;
+    const DiscCommandPlan command = PlanDiscCommand(options, window->project());
+    ASSERT_TRUE(command.refusal.isEmpty()) << command.refusal.toStdString();
+    ASSERT_EQ(command.questions.size(), 2) << command.questions.join('\n').toStdString();
+
+    // Yes to the first, No to the second: both asked, in the command line's words and order.
+    dialogs.answers = {true, false};
+    QTest::mouseClick(find<QPushButton>("makeDiscButton"), Qt::LeftButton);
+    EXPECT_FALSE(window->isRunning());
+    QStringList asked;
+    for (const auto& shown : dialogs.shown)
+        asked << shown.text;
+    EXPECT_EQ(asked, command.questions);
 }

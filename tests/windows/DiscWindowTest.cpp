@@ -76,7 +76,7 @@ TEST_F(DiscWindowTest, AddedVideosBecomeTitlesAndOneThatCannotBeReadIsNamed)
     const struct {
         int row;
         QString playTime, picture, sound;
-    } rows[] = {{0, "0:01", "4:3", "none"}, {1, "0:02", "16:9", "2 channels"}};
+    } rows[] = {{0, "0:01", "4:3", "no sound (a silent track)"}, {1, "0:02", "16:9", "stereo"}};
     for (const auto& r : rows) {
         EXPECT_EQ(cell(r.row, DiscTitleModel::PlayTimeColumn), r.playTime) << r.row;
         EXPECT_EQ(cell(r.row, DiscTitleModel::PictureColumn), r.picture) << r.row;

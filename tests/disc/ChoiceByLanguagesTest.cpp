@@ -1,0 +1,111 @@
+// The choice made for one title, carried to another title by its languages.
+
+#include "disc/TrackRequest.h"
+
+#include "QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AudioTrack audio(int index, const QString& dvdLanguage)
+{
+    AudioTrack track;
+    track.streamIndex = index;
+    track.codec = QStringLiteral("aac");
+    track.channels = 2;
+    track.dvdLanguage = dvdLanguage;
+    return track;
+}
+
+SubtitleTrack subtitle(int index, const QString& dvdLanguage)
+{
+    SubtitleTrack track;
+    track.streamIndex = index;
+    track.kind = SubtitleKind::Srt;
+    track.dvdLanguage = dvdLanguage;
+    return track;
+}
+
+DiscTitle titleWith(const QString& name, const QList<AudioTrack>& sound, const QList<SubtitleTrack>& subtitles)
+{
+    TitleFacts facts;
+    facts.playTimeMs = 60'000;
+    facts.audioChannels = 2;
+    SourceTracks tracks;
+    tracks.audio = sound;
+    tracks.subtitles = subtitles;
+    facts.tracks = tracks;
+    return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
+}
+
+TrackPick pick(int index, const QString& dvdLanguage)
+{
+    return TrackPick{index, {}, dvdLanguage};
+}
+
+QList<int> streams(const QList<TrackPick>& picks)
+{
+    QList<int> indexes;
+    for (const TrackPick& p : picks)
+        indexes << p.streamIndex;
+    return indexes;
+}
+
+} // namespace
+
+TEST(ChoiceByLanguagesTest, TheOtherTitlesTracksInTheChosenLanguagesAndOrder)
+{
+    // Chosen on the first title: German sound, then English; French subtitles shown, then German.
+    TitleTrackChoice choice;
+    choice.chosen = true;
+    choice.audio = {pick(1, "de"), pick(0, "en")};
+    choice.subtitles = {pick(3, "fr"), pick(4, "de")};
+    choice.shownSubtitle = 0;
+
+    const struct {
+        const char* what;
+        DiscTitle target;
+        QList<int> audio;
+        QList<int> subtitles;
+        int shown;
+        const char* note; // a part of the notes; empty: none
+    } rows[] = {
+        {"every language there, in another order",
+         titleWith("all", {audio(0, "en"), audio(5, "it"), audio(7, "de")}, {subtitle(8, "de"), subtitle(9, "fr")}),
+         {7, 0}, {9, 8}, 0, ""},
+        {"no German sound",
+         titleWith("english", {audio(1, "en")}, {subtitle(2, "fr")}), {1}, {2}, 0, "english.mkv has no sound in German"},
+        {"no French subtitles: none shown",
+         titleWith("german", {audio(0, "de")}, {subtitle(2, "de")}), {0}, {2}, -1, "german.mkv has no sound in English"},
+        {"no subtitles at all",
+         titleWith("bare", {audio(0, "de"), audio(1, "en")}, {}), {0, 1}, {}, -1, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QStringList notes;
+        const TitleTrackChoice carried = ChoiceByLanguages(choice, row.target, notes);
+        EXPECT_EQ(streams(carried.audio), row.audio);
+        EXPECT_EQ(streams(carried.subtitles), row.subtitles);
+        EXPECT_EQ(carried.shownSubtitle, row.shown);
+        if (*row.note == '\0')
+            EXPECT_TRUE(notes.isEmpty()) << notes.join('\n').toStdString();
+        else
+            EXPECT_TRUE(notes.join('\n').contains(QString::fromUtf8(row.note))) << notes.join('\n').toStdString();
+    }
+}
+
+TEST(ChoiceByLanguagesTest, TracksWithoutALanguageCarryTheFirstSoundAndNoSubtitles)
+{
+    TitleTrackChoice choice;
+    choice.chosen = true;
+    choice.audio = {pick(2, QString())};
+    choice.subtitles = {pick(3, QString())};
+    choice.shownSubtitle = 0;
+    QStringList notes;
+    const TitleTrackChoice carried =
+        ChoiceByLanguages(choice, titleWith("other", {audio(4, "en"), audio(6, "de")}, {subtitle(7, "en")}), notes);
+    EXPECT_EQ(streams(carried.audio), QList<int>{4});
+    EXPECT_TRUE(carried.subtitles.isEmpty());
+    EXPECT_EQ(carried.shownSubtitle, -1);
+}
