@@ -15,9 +15,6 @@ struct ProjectValues {
     QString chapters = QStringLiteral("00:00:00.00"); // where the title's chapters begin (ChapterMarks)
 };
 
-// A value as it may stand inside an XML attribute: "&", "<", ">" and both quotes escaped.
-QString XmlEscaped(const QString& value);
-
 // The project: an empty video manager, one title set with one title, the whole source with its
 // chapter marks and an "exit" after it. Sixteen lines, each ended by CR LF, in UTF-8 as the first
 // line declares.

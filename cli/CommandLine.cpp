@@ -186,9 +186,9 @@ bool convertOption(ConvertOptions& o, const QString& name, const std::optional<Q
     else if (name == QLatin1String("--video-bitrate"))
         o.videoBitrate = positiveNumber(name, value(), 9800);
     else if (name == QLatin1String("--fit"))
-        o.fit = oneOf<DiscTarget>(name, value(),
-                                  {{QStringLiteral("dvd5"), DiscTarget::SingleLayer},
-                                   {QStringLiteral("dvd9"), DiscTarget::DualLayer}});
+        o.fit = oneOf<FitLayer>(name, value(),
+                                  {{QStringLiteral("dvd5"), FitLayer::SingleLayer},
+                                   {QStringLiteral("dvd9"), FitLayer::DualLayer}});
     else if (name == QLatin1String("--audio-bitrate"))
         o.audioBitrate = positiveNumber(name, value(), 448);
     else if (name == QLatin1String("--quality"))

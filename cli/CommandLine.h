@@ -13,7 +13,7 @@
 enum class CommandWord { Convert, Probe, Disc, Check };
 
 // The disc a title is fitted to with --fit.
-enum class DiscTarget { SingleLayer, DualLayer };
+enum class FitLayer { SingleLayer, DualLayer };
 
 // The qualities by the names the command line gives them; the window knows two, and "high"
 // and "best" both stand for its very high quality.
@@ -32,7 +32,7 @@ struct ConvertOptions {
     std::optional<TvStandard> tvStandard;
     std::optional<AspectChoice> aspect;
     std::optional<int> videoBitrate;
-    std::optional<DiscTarget> fit;
+    std::optional<FitLayer> fit;
     std::optional<int> audioBitrate;
     std::optional<Quality> quality;
     std::optional<int> threads;

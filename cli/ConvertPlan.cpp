@@ -36,7 +36,7 @@ ConvertPlan PlanConversion(const ConvertOptions& options, const SourceProbe& pro
     const int audioKbps = s.audioBitrate.toInt();
     int videoKbps = options.videoBitrate.value_or(choices.videoBitrate);
     if (options.fit) {
-        const bool dual = *options.fit == DiscTarget::DualLayer;
+        const bool dual = *options.fit == FitLayer::DualLayer;
         std::optional<int> fitting;
         if (probe.playTimeMilliseconds && *probe.playTimeMilliseconds > 0)
             fitting = LargestFittingVideoBitrate(double(*probe.playTimeMilliseconds) / 1000.0, audioKbps, s.tvStandard,
@@ -65,7 +65,7 @@ ConvertPlan PlanConversion(const ConvertOptions& options, const SourceProbe& pro
     if (IsExistingFile(s.outputFile))
         plan.questions << OverwriteQuestion(s.outputFile);
     // A title fitted to a dual-layer disc was asked to be larger than a single layer.
-    if (!plan.forecast.fitsSingleLayer() && options.fit != DiscTarget::DualLayer)
+    if (!plan.forecast.fitsSingleLayer() && options.fit != FitLayer::DualLayer)
         plan.questions << plan.forecast.tooBigQuestion();
     return plan;
 }

@@ -40,7 +40,7 @@ DiscProject DiscProjectFor(const DiscOptions& options, const std::optional<DiscP
     return project;
 }
 
-QString DiscTarget(const DiscOptions& options, const DiscProject& project)
+QString DvdFolderFor(const DiscOptions& options, const DiscProject& project)
 {
     if (options.dvdFolder)
         return *options.dvdFolder;
@@ -58,7 +58,7 @@ DiscCommandPlan PlanDiscCommand(const DiscOptions& options, const DiscProject& p
 {
     DiscCommandPlan command;
     command.plan = PlanDisc(project);
-    command.target = DiscTarget(options, project);
+    command.target = DvdFolderFor(options, project);
     const DiscPlan& plan = command.plan;
     if (plan.refused()) {
         command.refusal = plan.refusal;

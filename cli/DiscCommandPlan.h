@@ -29,7 +29,7 @@ struct DiscCommandPlan {
 DiscCommandPlan PlanDiscCommand(const DiscOptions& options, const DiscProject& project);
 
 // Where the DVD goes: --dvd, or "DVD" beside the first title's source.
-QString DiscTarget(const DiscOptions& options, const DiscProject& project);
+QString DvdFolderFor(const DiscOptions& options, const DiscProject& project);
 
 // Where a failed step's output is kept: beside the DVD folder and its work folder.
 QString DiscLogFile(const QString& target);

@@ -2,6 +2,7 @@
 
 #include "authoring/ChapterMarks.h"
 #include "authoring/ProjectFile.h"
+#include "platform/XmlText.h"
 #include "tracks/SubpictureXml.h"
 
 namespace {

@@ -320,7 +320,7 @@ void DiscRun::proveEarlierTitles()
     std::vector<Candidate> candidates;
     for (State::Title& t : s.titles) {
         // What an interrupted run was writing is no use to anyone.
-        RemoveTitleLeftovers(t.files, false);
+        RemoveUnfinishedTitleFiles(t.files);
         candidates.push_back({t.files, t.encoding});
     }
     // Proving a title reads its MPEG whole: off the event loop.
@@ -426,7 +426,7 @@ void DiscRun::startEncodes()
         t.percent = 0;
         s.landing->setRunning(i, rate);
         // The title is made anew: a finished one of other settings must not stay beside the new one.
-        RemoveTitleLeftovers(t.files, true);
+        RemoveAllTitleFiles(t.files);
         ++running;
         if (rate != s.plan.videoKbps)
             emit note(QStringLiteral("%1: video bitrate %2 kbit/s, so that the titles made so far and those to come "
@@ -525,7 +525,7 @@ void DiscRun::finishTitle(int index)
     request.drawer = s.options.subtitleDrawer;
     const QList<int> fillers = FillerSubpictureStreams(title, TitleSetTracksOf(s.plan, index));
     if (!t.subtitles.isEmpty() || !fillers.isEmpty()) {
-        TitleSubtitleJob job;
+        TitleSubtitleRequest job;
         job.title = titleName(index);
         job.source = t.encoding.source;
         job.mpeg = t.files.partial;
@@ -556,7 +556,7 @@ void DiscRun::onTitleFinished(int index, const TitleRecord& record)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
-    RemoveTitleLeftovers(t.files, false);
+    RemoveUnfinishedTitleFiles(t.files);
     t.state = State::TitleState::Done;
     t.bytes = record.mpegBytes;
     t.playTimeMs = record.mpegPlayTimeMs;
@@ -764,7 +764,7 @@ QString DiscRun::rejectedTitleText()
         if (!t.reused)
             return QStringLiteral(" while it read %1").arg(titleName(i));
         // A title an earlier run made that a tool rejects is not trusted again.
-        RemoveTitleLeftovers(t.files, true);
+        RemoveAllTitleFiles(t.files);
         return QStringLiteral(" while it read %1, made by an earlier run: it is encoded anew next time").arg(titleName(i));
     }
     return QString();
@@ -785,7 +785,7 @@ void DiscRun::removeWorkFolder()
     // are removed, and the folder when nothing else is left in it.
     State& s = *state_;
     for (const State::Title& t : s.titles)
-        RemoveTitleLeftovers(t.files, true);
+        RemoveAllTitleFiles(t.files);
     QDir work(s.workFolder);
     work.remove(kProjectFile);
     for (const QString& palette : work.entryList({QStringLiteral("title*-palette.rgb")}, QDir::Files))
@@ -835,7 +835,7 @@ void DiscRun::endSteps()
         endStep(t.finish);
         // A title that did not finish leaves nothing: finished ones stay for the next run.
         if (t.state == State::TitleState::Encoding || t.state == State::TitleState::Finishing) {
-            RemoveTitleLeftovers(t.files, false);
+            RemoveUnfinishedTitleFiles(t.files);
             t.state = State::TitleState::Waiting;
         }
     }

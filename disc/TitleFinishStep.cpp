@@ -28,11 +28,11 @@ void TitleFinishStep::start()
         });
         return;
     }
-    subtitleWork_ = new TitleSubtitleWork(*request_.subtitles, request_.drawer, this);
-    connect(subtitleWork_, &TitleSubtitleWork::note, this, &TitleFinishStep::note);
-    connect(subtitleWork_, &TitleSubtitleWork::toolLine, this, &TitleFinishStep::toolLine);
-    TitleSubtitleWork* work = subtitleWork_;
-    connect(work, &TitleSubtitleWork::finished, this, [this, work](const QString& error) {
+    subtitleWork_ = new TitleSubtitleStep(*request_.subtitles, request_.drawer, this);
+    connect(subtitleWork_, &TitleSubtitleStep::note, this, &TitleFinishStep::note);
+    connect(subtitleWork_, &TitleSubtitleStep::toolLine, this, &TitleFinishStep::toolLine);
+    TitleSubtitleStep* work = subtitleWork_;
+    connect(work, &TitleSubtitleStep::finished, this, [this, work](const QString& error) {
         if (subtitleWork_ != work)
             return;
         work->deleteLater();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disc/TitleRecord.h"
-#include "disc/TitleSubtitleWork.h"
+#include "disc/TitleSubtitleStep.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +20,7 @@ struct TitleFinishRequest {
     // time and hash are the step's to fill in.
     TitleRecord record;
     // Set when the title has subtitles to draw or the title set's streams to fill.
-    std::optional<TitleSubtitleJob> subtitles;
+    std::optional<TitleSubtitleRequest> subtitles;
     std::shared_ptr<const SubtitleDrawer> drawer;
 };
 
@@ -47,7 +47,7 @@ private:
     void end(const QString& error);
 
     TitleFinishRequest request_;
-    TitleSubtitleWork* subtitleWork_ = nullptr;
+    TitleSubtitleStep* subtitleWork_ = nullptr;
     BackgroundWork* hashing_ = nullptr;
     bool running_ = false;
 };

@@ -320,7 +320,7 @@ QString FinishTitle(const TitleFiles& files, const TitleRecord& record)
     return QString();
 }
 
-void RemoveTitleLeftovers(const TitleFiles& files, bool finished)
+void RemoveUnfinishedTitleFiles(const TitleFiles& files)
 {
     QFile::remove(files.partial);
     // ffmpeg's mpeg2video writes its pass log as "<prefix>-0.log" (one per output stream).
@@ -328,8 +328,11 @@ void RemoveTitleLeftovers(const TitleFiles& files, bool finished)
     QDir folder = log.absoluteDir();
     for (const QString& name : folder.entryList({log.fileName() + QStringLiteral("-*")}, QDir::Files))
         folder.remove(name);
-    if (finished) {
-        QFile::remove(files.mpeg);
-        QFile::remove(files.record);
-    }
+}
+
+void RemoveAllTitleFiles(const TitleFiles& files)
+{
+    RemoveUnfinishedTitleFiles(files);
+    QFile::remove(files.mpeg);
+    QFile::remove(files.record);
 }

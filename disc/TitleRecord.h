@@ -93,6 +93,8 @@ TitleReuse ReusableTitle(const TitleFiles& files, int planKbps, const TitleEncod
 // place. Empty when done, otherwise the reason.
 QString FinishTitle(const TitleFiles& files, const TitleRecord& record);
 
-// Removes what a title left that cannot be used: the partial MPEG and its pass logs; with
-// finished also a finished MPEG and its record (before they are made anew).
-void RemoveTitleLeftovers(const TitleFiles& files, bool finished);
+// Removes what a title left that cannot be used: the partial MPEG and its pass logs.
+void RemoveUnfinishedTitleFiles(const TitleFiles& files);
+// Removes every file of the title, a finished MPEG and its record too (before they are made anew,
+// or once the disc is made).
+void RemoveAllTitleFiles(const TitleFiles& files);

@@ -3,7 +3,7 @@
 #include "menu/DvdauthorMenus.h"
 #include "menu/MenuTheme.h"
 #include "menu/MenuVideoCommands.h"
-#include "menu/MenuWork.h"
+#include "menu/MenuPageFiles.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -95,7 +95,7 @@ DiscMenuBuild DrawnDiscMenus::buildMenu(const DiscMenuRequest& request) const
     const MenuPageContent content =
         DiscMenuContent(request, TitlePicturesIn(request.folder, int(request.titles.size())), &build.notes);
     build.notes << MenuTextNotes(layout, content);
-    const MenuWork work = WriteMenuWork(layout, content, MenuAudio{request.audioChannels, request.audioKbps},
+    const WrittenMenu work = WriteMenuPageFiles(layout, content, MenuAudio{request.audioChannels, request.audioKbps},
                                         request.folder, ProgramToRun(request.programFolder, QStringLiteral("ffmpeg")),
                                         ProgramToRun(request.programFolder, QStringLiteral("spumux")));
     if (work.failed()) {

@@ -1,6 +1,6 @@
 #include "menu/DvdauthorMenus.h"
 
-#include "authoring/ProjectFile.h"
+#include "platform/XmlText.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "menu/SpumuxXml.h"
 
-#include "authoring/ProjectFile.h"
+#include "platform/XmlText.h"
 
 QByteArray SpumuxXml(const MenuPage& page, const QSize& frame, TvStandard standard, SubpictureShape shape,
                      const QString& highlightFile, const QString& selectFile)

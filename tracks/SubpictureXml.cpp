@@ -1,6 +1,6 @@
 #include "tracks/SubpictureXml.h"
 
-#include "authoring/ProjectFile.h"
+#include "platform/XmlText.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,6 @@
 #include "authoring/ProjectFile.h"
 #include "platform/AppError.h"
+#include "platform/XmlText.h"
 
 #include "TestClips.h"
 

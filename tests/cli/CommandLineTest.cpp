@@ -88,7 +88,7 @@ TEST(CommandLine, EveryConvertOptionBecomesItsValue)
     EXPECT_TRUE(o.iso); // burning needs the image
     EXPECT_EQ(o.tvStandard, TvStandard::Ntsc);
     EXPECT_EQ(o.aspect, AspectChoice::Wide16x9);
-    EXPECT_EQ(o.fit, DiscTarget::DualLayer);
+    EXPECT_EQ(o.fit, FitLayer::DualLayer);
     EXPECT_FALSE(o.videoBitrate);
     EXPECT_EQ(o.audioBitrate, 224);
     EXPECT_EQ(o.quality, Quality::VeryHigh);

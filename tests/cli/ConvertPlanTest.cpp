@@ -110,7 +110,7 @@ TEST_F(ConvertPlanTest, FitTakesTheLargestBitrateOfTheDisc)
 {
     const SourceProbe probe = FilmProbe(path("film.mkv"), 3 * 3'600'000);
     ConvertOptions o = options();
-    o.fit = DiscTarget::SingleLayer;
+    o.fit = FitLayer::SingleLayer;
     const ConvertPlan single = PlanConversion(o, probe, 2);
     const std::optional<int> singleKbps = LargestFittingVideoBitrate(10800, 160, TvStandard::Pal);
     ASSERT_TRUE(singleKbps);
@@ -120,7 +120,7 @@ TEST_F(ConvertPlanTest, FitTakesTheLargestBitrateOfTheDisc)
     // Three hours at that rate is under 3500: the window's doubt is asked.
     EXPECT_EQ(single.questions, QStringList{LowBitrateQuestion(*singleKbps, Quality::Good)->text});
 
-    o.fit = DiscTarget::DualLayer;
+    o.fit = FitLayer::DualLayer;
     const ConvertPlan dual = PlanConversion(o, probe, 2);
     EXPECT_EQ(dual.settings.videoBitrate,
               QString::number(*LargestFittingVideoBitrate(10800, 160, TvStandard::Pal, kDualLayerDvdBytes)));
@@ -134,7 +134,7 @@ TEST_F(ConvertPlanTest, FitWithoutAPlayTimeIsRefused)
     SourceProbe probe = FilmProbe(path("film.mkv"), 0);
     probe.playTimeMilliseconds.reset();
     ConvertOptions o = options();
-    o.fit = DiscTarget::SingleLayer;
+    o.fit = FitLayer::SingleLayer;
     EXPECT_TRUE(PlanConversion(o, probe, 2).refusal.contains("play time"));
 }
 

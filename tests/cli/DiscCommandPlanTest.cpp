@@ -88,10 +88,10 @@ TEST_F(DiscCommandPlanTest, WithoutOptionsTheDiscIsNamedForTheFirstSourceAndGoes
     EXPECT_TRUE(project.settings.fillsDisc());
     EXPECT_TRUE(project.settings.usesTwoPasses());
     EXPECT_EQ(project.settings.tvStandard, TvStandard::Pal);
-    EXPECT_EQ(DiscTarget(options, project), dir_.path() + "/DVD");
+    EXPECT_EQ(DvdFolderFor(options, project), dir_.path() + "/DVD");
     EXPECT_EQ(DiscLogFile(dir_.path() + "/DVD"), dir_.path() + "/DVD.log");
     options.dvdFolder = path("elsewhere");
-    EXPECT_EQ(DiscTarget(options, project), path("elsewhere"));
+    EXPECT_EQ(DvdFolderFor(options, project), path("elsewhere"));
 }
 
 TEST_F(DiscCommandPlanTest, APlanThatFitsIsShownAndAsksNothing)

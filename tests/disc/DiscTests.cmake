@@ -1,21 +1,24 @@
 # The disc's tests: the project, its file, the plan, the run.
-tamsel_test(disc/DiscProjectTest unit)
-tamsel_test(disc/DiscProjectFileTest unit)
-tamsel_test(disc/DiscPlanTest unit)
-tamsel_test(disc/DiscFoldersTest unit)
-tamsel_test(disc/DiscRunTest tools)
-tamsel_test(disc/DiscFillTest tools)
-tamsel_test(disc/DiscResumeTest tools)
-tamsel_test(disc/TitleEncodingTest unit)
-tamsel_test(disc/TitleRecordTest unit)
-tamsel_test(disc/DiscAuthoringTest unit)
-tamsel_test(disc/DiscLandingTest unit)
-# Played through libdvdnav with the menu tests' player (tests/menu/MenuTests.cmake).
-tamsel_test(disc/DiscPlayTest tools)
-target_link_libraries(test_DiscPlayTest PRIVATE tamsel_test_dvdplayer)
-tamsel_test(disc/TitleTracksTest unit)
-tamsel_test(disc/ChoiceByLanguagesTest unit)
-tamsel_test(disc/TitleSubtitlesTest unit)
-tamsel_test(disc/DiscMenuPlanTest unit)
-tamsel_test(disc/DiscTracksRunTest tools)
-add_dependencies(test_DiscTracksRunTest tamsel)
+tamsel_tests(test_disc_unit unit
+  DiscProjectTest.cpp
+  DiscProjectFileTest.cpp
+  DiscPlanTest.cpp
+  DiscFoldersTest.cpp
+  TitleEncodingTest.cpp
+  TitleRecordTest.cpp
+  DiscAuthoringTest.cpp
+  DiscLandingTest.cpp
+  TitleTracksTest.cpp
+  ChoiceByLanguagesTest.cpp
+  TitleSubtitlesTest.cpp
+  DiscMenuPlanTest.cpp)
+
+tamsel_tests(test_disc_tools tools
+  DiscRunTest.cpp
+  DiscFillTest.cpp
+  DiscResumeTest.cpp
+  # Played through libdvdnav with the menu tests' player (tests/menu/MenuTests.cmake).
+  DiscPlayTest.cpp
+  DiscTracksRunTest.cpp)
+target_link_libraries(test_disc_tools PRIVATE tamsel_test_dvdplayer)
+add_dependencies(test_disc_tools tamsel)

@@ -192,12 +192,12 @@ TEST(TitleRecordTest, LeftoversGoAndAFinishedTitleOnlyWhenAsked)
     FinishedTitle title;
     writeFile(title.files.partial, "half");
     writeFile(title.files.passLog + QStringLiteral("-0.log"), "stats");
-    RemoveTitleLeftovers(title.files, false);
+    RemoveUnfinishedTitleFiles(title.files);
     EXPECT_FALSE(QFile::exists(title.files.partial));
     EXPECT_FALSE(QFile::exists(title.files.passLog + QStringLiteral("-0.log")));
     EXPECT_TRUE(QFile::exists(title.files.mpeg));
     EXPECT_TRUE(QFile::exists(title.files.record));
-    RemoveTitleLeftovers(title.files, true);
+    RemoveAllTitleFiles(title.files);
     EXPECT_FALSE(QFile::exists(title.files.mpeg));
     EXPECT_FALSE(QFile::exists(title.files.record));
 }

@@ -5,7 +5,7 @@
 #include "MenuTestDisc.h"
 #include "TestFiles.h"
 #include "menu/MenuVideoCommands.h"
-#include "menu/MenuWork.h"
+#include "menu/MenuPageFiles.h"
 
 #include <QDir>
 #include <QImage>
@@ -55,14 +55,14 @@ TEST(MenuVideoToolsTest, AThreeTitlePageBecomesAMenuVideoWithSoundAndButtons)
     const MenuLayout layout = threeTitles(TvStandard::Pal, DvdAspect::Standard4x3);
     MenuPageContent content;
     content.discTitle = "Summer";
-    const MenuWork menu = WriteMenuWork(layout, content, MenuAudio{}, work.path());
+    const WrittenMenu menu = WriteMenuPageFiles(layout, content, MenuAudio{}, work.path());
     ASSERT_FALSE(menu.failed()) << menu.error.toStdString();
     ASSERT_EQ(menu.pages.size(), 1);
     const MenuPageFiles& page = menu.pages[0];
     EXPECT_EQ(QImage(page.image).size(), QSize(720, 576));
     EXPECT_EQ(page.steps.size(), 2);
     QString output;
-    ASSERT_TRUE(RunMenuWork(menu, &output)) << output.toStdString();
+    ASSERT_TRUE(RunMenuPageSteps(menu, &output)) << output.toStdString();
 
     const QMap<QString, StreamFacts> streams = StreamsByKind(page.video);
     EXPECT_EQ(streams["video"]["codec_name"], "mpeg2video");
@@ -110,7 +110,7 @@ TEST(MenuVideoToolsTest, AWidescreenNtscPageCarriesTheWidescreenAndLetterboxStre
 {
     QTemporaryDir work;
     const MenuLayout layout = threeTitles(TvStandard::Ntsc, DvdAspect::Wide16x9);
-    const MenuWork menu = WriteMenuWork(layout, MenuPageContent{}, MenuAudio{}, work.path());
+    const WrittenMenu menu = WriteMenuPageFiles(layout, MenuPageContent{}, MenuAudio{}, work.path());
     ASSERT_FALSE(menu.failed()) << menu.error.toStdString();
     const MenuPageFiles& page = menu.pages[0];
     EXPECT_EQ(page.layers.size(), 4);
@@ -120,7 +120,7 @@ TEST(MenuVideoToolsTest, AWidescreenNtscPageCarriesTheWidescreenAndLetterboxStre
     EXPECT_EQ(page.steps[2].command.arguments[3], "1");
     EXPECT_EQ(page.steps[2].standardInput, page.steps[1].standardOutput);
     QString output;
-    ASSERT_TRUE(RunMenuWork(menu, &output)) << output.toStdString();
+    ASSERT_TRUE(RunMenuPageSteps(menu, &output)) << output.toStdString();
     const QString facts = MediaFacts(page.video);
     EXPECT_EQ(count(facts, "codec_name=\"dvd_subtitle\""), 2) << facts.toStdString();
     EXPECT_EQ(count(facts, "codec_name=\"ac3\""), 1);

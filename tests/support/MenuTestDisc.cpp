@@ -36,7 +36,7 @@ int RunMenuStep(const MenuStep& step, QString* output)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-bool RunMenuWork(const MenuWork& work, QString* output)
+bool RunMenuPageSteps(const WrittenMenu& work, QString* output)
 {
     for (const MenuPageFiles& page : work.pages) {
         for (const MenuStep& step : page.steps) {

@@ -2,7 +2,7 @@
 
 #include "disc/DiscAuthoring.h"
 #include "menu/MenuLayout.h"
-#include "menu/MenuWork.h"
+#include "menu/MenuPageFiles.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +20,7 @@ int RunMenuStep(const MenuStep& step, QString* output = nullptr);
 
 // Every step of every page, in order; false (with the failing step's messages) at the first
 // that fails.
-bool RunMenuWork(const MenuWork& work, QString* output = nullptr);
+bool RunMenuPageSteps(const WrittenMenu& work, QString* output = nullptr);
 
 // A title set of the test disc: its aspect and its titles (places in the disc's list).
 struct TestTitleSet {

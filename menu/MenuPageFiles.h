@@ -20,7 +20,7 @@ struct MenuPageFiles {
     QList<MenuStep> steps;    // in order; each step's output is the next one's input
 };
 
-struct MenuWork {
+struct WrittenMenu {
     QString error;            // why the files could not be written; nothing else is set then
     QList<MenuPageFiles> pages;
 
@@ -32,6 +32,6 @@ struct MenuWork {
 // returns them with their steps. Paths are absolute: spumux reads the layers from where its
 // description says.
 // ffmpeg and spumux name the programs the steps run.
-MenuWork WriteMenuWork(const MenuLayout& layout, const MenuPageContent& content, const MenuAudio& audio,
+WrittenMenu WriteMenuPageFiles(const MenuLayout& layout, const MenuPageContent& content, const MenuAudio& audio,
                        const QString& folder, const QString& ffmpeg = QStringLiteral("ffmpeg"),
                        const QString& spumux = QStringLiteral("spumux"));

@@ -1,4 +1,4 @@
-#include "disc/TitleSubtitleWork.h"
+#include "disc/TitleSubtitleStep.h"
 
 #include "conversion/PlayTime.h"
 #include "platform/LineRunner.h"
@@ -21,19 +21,19 @@ QString extensionOf(SubtitleFormat format)
 
 } // namespace
 
-TitleSubtitleWork::TitleSubtitleWork(TitleSubtitleJob job, std::shared_ptr<const SubtitleDrawer> drawer,
+TitleSubtitleStep::TitleSubtitleStep(TitleSubtitleRequest job, std::shared_ptr<const SubtitleDrawer> drawer,
                                      QObject* parent)
     : QObject(parent), job_(std::move(job)), drawer_(std::move(drawer))
 {
 }
 
-TitleSubtitleWork::~TitleSubtitleWork()
+TitleSubtitleStep::~TitleSubtitleStep()
 {
     if (running_)
         stop();
 }
 
-void TitleSubtitleWork::start()
+void TitleSubtitleStep::start()
 {
     if (running_)
         return;
@@ -58,11 +58,11 @@ void TitleSubtitleWork::start()
             lastLines_.add(line);
         },
         Qt::QueuedConnection);
-    connect(runner_, &LineRunner::ended, this, &TitleSubtitleWork::onStepEnded, Qt::QueuedConnection);
+    connect(runner_, &LineRunner::ended, this, &TitleSubtitleStep::onStepEnded, Qt::QueuedConnection);
     QTimer::singleShot(0, this, [this] { nextStream(); });
 }
 
-void TitleSubtitleWork::stop()
+void TitleSubtitleStep::stop()
 {
     if (!running_)
         return;
@@ -75,7 +75,7 @@ void TitleSubtitleWork::stop()
     QDir(job_.folder).removeRecursively();
 }
 
-void TitleSubtitleWork::nextStream()
+void TitleSubtitleStep::nextStream()
 {
     if (!running_)
         return;
@@ -111,7 +111,7 @@ void TitleSubtitleWork::nextStream()
     runStep({*command, {}, {}});
 }
 
-void TitleSubtitleWork::runStep(const ToolStep& step)
+void TitleSubtitleStep::runStep(const ToolStep& step)
 {
     lastLines_.clear();
     QString shown = step.command.rendered;
@@ -128,7 +128,7 @@ void TitleSubtitleWork::runStep(const ToolStep& step)
     runner_->start();
 }
 
-void TitleSubtitleWork::onStepEnded(quint32 exitCode, const QString& notStarted)
+void TitleSubtitleStep::onStepEnded(quint32 exitCode, const QString& notStarted)
 {
     if (!running_)
         return;
@@ -162,7 +162,7 @@ void TitleSubtitleWork::onStepEnded(quint32 exitCode, const QString& notStarted)
     nextStream();
 }
 
-void TitleSubtitleWork::muxStream(const QString& textFile)
+void TitleSubtitleStep::muxStream(const QString& textFile)
 {
     const TitleSubtitle& subtitle = job_.subtitles[stream_];
     const QString name = SubtitleDisplayName(job_.source, subtitle.track);
@@ -233,7 +233,7 @@ void TitleSubtitleWork::muxStream(const QString& textFile)
     current_ = output;
 }
 
-void TitleSubtitleWork::muxFiller(int setStream)
+void TitleSubtitleStep::muxFiller(int setStream)
 {
     // A 2x2 picture, every pixel transparent, for a tenth of a second.
     static const unsigned char kTransparentPng[] = {
@@ -263,7 +263,7 @@ void TitleSubtitleWork::muxFiller(int setStream)
     current_ = output;
 }
 
-void TitleSubtitleWork::end(const QString& error)
+void TitleSubtitleStep::end(const QString& error)
 {
     if (!running_)
         return;

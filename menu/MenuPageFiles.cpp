@@ -1,4 +1,4 @@
-#include "menu/MenuWork.h"
+#include "menu/MenuPageFiles.h"
 
 #include "menu/ButtonLayers.h"
 #include "menu/SpumuxXml.h"
@@ -21,7 +21,7 @@ QString cannotWrite(const QString& path)
 
 } // namespace
 
-QStringList MenuWork::pageVideos() const
+QStringList WrittenMenu::pageVideos() const
 {
     QStringList videos;
     for (const MenuPageFiles& page : pages)
@@ -29,10 +29,10 @@ QStringList MenuWork::pageVideos() const
     return videos;
 }
 
-MenuWork WriteMenuWork(const MenuLayout& layout, const MenuPageContent& content, const MenuAudio& audio,
+WrittenMenu WriteMenuPageFiles(const MenuLayout& layout, const MenuPageContent& content, const MenuAudio& audio,
                        const QString& folder, const QString& ffmpeg, const QString& spumux)
 {
-    MenuWork work;
+    WrittenMenu work;
     if (layout.refused()) {
         work.error = layout.refusal;
         return work;

@@ -14,12 +14,12 @@ class LineRunner;
 // Puts a title's text subtitles into its encoded MPEG, one stream after the other: a stream of
 // the source is written out by ffmpeg, the text read in whatever encoding it has, its cues put
 // on the title's clock, drawn by the drawer and muxed in by spumux. The MPEG is replaced only
-// when every stream is in; the work's own files are removed at its end, whatever it was.
-struct TitleSubtitleJob {
+// when every stream is in; the step's own files are removed at its end, whatever it was.
+struct TitleSubtitleRequest {
     QString title;        // "Title 1 \"film\"", for messages
     QString source;
     QString mpeg;         // the title's MPEG: read, and replaced by the one with its subtitles
-    QString folder;       // for the work's files; made and removed by the work
+    QString folder;       // for the step's files; made and removed by the step
     QString programFolder;
     qint64 videoStartMs = 0; // the source's first picture on its own clock
     TvStandard standard = TvStandard::Pal;
@@ -29,15 +29,15 @@ struct TitleSubtitleJob {
     QList<int> fillerStreams;
 };
 
-class TitleSubtitleWork : public QObject {
+class TitleSubtitleStep : public QObject {
     Q_OBJECT
 public:
-    TitleSubtitleWork(TitleSubtitleJob job, std::shared_ptr<const SubtitleDrawer> drawer, QObject* parent = nullptr);
-    ~TitleSubtitleWork() override;
+    TitleSubtitleStep(TitleSubtitleRequest job, std::shared_ptr<const SubtitleDrawer> drawer, QObject* parent = nullptr);
+    ~TitleSubtitleStep() override;
 
     // Everything after is reported by signals, ending with finished().
     void start();
-    // Ends the running tool and removes the work's files; reports nothing more.
+    // Ends the running tool and removes the step's files; reports nothing more.
     void stop();
 
 signals:
@@ -55,7 +55,7 @@ private:
     void muxFiller(int setStream);
     void end(const QString& error);
 
-    TitleSubtitleJob job_;
+    TitleSubtitleRequest job_;
     std::shared_ptr<const SubtitleDrawer> drawer_;
     LineRunner* runner_ = nullptr;
     int stream_ = -1;       // index into job_.subtitles
