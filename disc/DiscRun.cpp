@@ -525,18 +525,18 @@ void DiscRun::finishTitle(int index)
     request.drawer = s.options.subtitleDrawer;
     const QList<int> fillers = FillerSubpictureStreams(title, TitleSetTracksOf(s.plan, index));
     if (!t.subtitles.isEmpty() || !fillers.isEmpty()) {
-        TitleSubtitleRequest job;
-        job.title = titleName(index);
-        job.source = t.encoding.source;
-        job.mpeg = t.files.partial;
-        job.folder = t.files.partial + QStringLiteral(".subtitles");
-        job.programFolder = s.options.programFolder;
-        job.videoStartMs = title.facts.tracks ? title.facts.tracks->videoStartMs.value_or(0) : 0;
-        job.standard = t.encoding.tvStandard;
-        job.aspect = t.encoding.aspect;
-        job.subtitles = t.subtitles;
-        job.fillerStreams = fillers;
-        request.subtitles = std::move(job);
+        TitleSubtitleRequest subtitles;
+        subtitles.title = titleName(index);
+        subtitles.source = t.encoding.source;
+        subtitles.mpeg = t.files.partial;
+        subtitles.folder = t.files.partial + QStringLiteral(".subtitles");
+        subtitles.programFolder = s.options.programFolder;
+        subtitles.videoStartMs = title.facts.tracks ? title.facts.tracks->videoStartMs.value_or(0) : 0;
+        subtitles.standard = t.encoding.tvStandard;
+        subtitles.aspect = t.encoding.aspect;
+        subtitles.subtitles = t.subtitles;
+        subtitles.fillerStreams = fillers;
+        request.subtitles = std::move(subtitles);
     }
     t.finish = new TitleFinishStep(std::move(request), this);
     connect(t.finish, &TitleFinishStep::note, this, &DiscRun::note);

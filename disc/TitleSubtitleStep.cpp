@@ -21,9 +21,9 @@ QString extensionOf(SubtitleFormat format)
 
 } // namespace
 
-TitleSubtitleStep::TitleSubtitleStep(TitleSubtitleRequest job, std::shared_ptr<const SubtitleDrawer> drawer,
+TitleSubtitleStep::TitleSubtitleStep(TitleSubtitleRequest request, std::shared_ptr<const SubtitleDrawer> drawer,
                                      QObject* parent)
-    : QObject(parent), job_(std::move(job)), drawer_(std::move(drawer))
+    : QObject(parent), request_(std::move(request)), drawer_(std::move(drawer))
 {
 }
 
@@ -38,14 +38,14 @@ void TitleSubtitleStep::start()
     if (running_)
         return;
     running_ = true;
-    QDir(job_.folder).removeRecursively();
-    if (!QDir().mkpath(job_.folder)) {
+    QDir(request_.folder).removeRecursively();
+    if (!QDir().mkpath(request_.folder)) {
         QTimer::singleShot(0, this, [this] {
-            end(QStringLiteral("%1: cannot make the subtitles' work folder %2.").arg(job_.title, job_.folder));
+            end(QStringLiteral("%1: cannot make the subtitles' work folder %2.").arg(request_.title, request_.folder));
         });
         return;
     }
-    current_ = job_.mpeg;
+    current_ = request_.mpeg;
     stream_ = -1;
     runner_ = new LineRunner(this);
     // Queued, as the encoders' lines are: a runner is not ended from inside its own report.
@@ -72,7 +72,7 @@ void TitleSubtitleStep::stop()
         runner_->deleteLater();
         runner_ = nullptr;
     }
-    QDir(job_.folder).removeRecursively();
+    QDir(request_.folder).removeRecursively();
 }
 
 void TitleSubtitleStep::nextStream()
@@ -80,33 +80,33 @@ void TitleSubtitleStep::nextStream()
     if (!running_)
         return;
     ++stream_;
-    if (stream_ >= job_.subtitles.size() && stream_ < job_.subtitles.size() + job_.fillerStreams.size()) {
-        muxFiller(job_.fillerStreams[stream_ - job_.subtitles.size()]);
+    if (stream_ >= request_.subtitles.size() && stream_ < request_.subtitles.size() + request_.fillerStreams.size()) {
+        muxFiller(request_.fillerStreams[stream_ - request_.subtitles.size()]);
         return;
     }
-    if (stream_ >= job_.subtitles.size()) {
+    if (stream_ >= request_.subtitles.size()) {
         // Every stream is in: the MPEG with them takes the place of the one without.
-        if (current_ != job_.mpeg) {
-            QFile::remove(job_.mpeg);
-            if (!QFile::rename(current_, job_.mpeg)) {
+        if (current_ != request_.mpeg) {
+            QFile::remove(request_.mpeg);
+            if (!QFile::rename(current_, request_.mpeg)) {
                 end(QStringLiteral("%1: cannot put the MPEG with its subtitles in place of %2.")
-                        .arg(job_.title, job_.mpeg));
+                        .arg(request_.title, request_.mpeg));
                 return;
             }
         }
         end(QString());
         return;
     }
-    const SubtitleTrack& track = job_.subtitles[stream_].track;
+    const SubtitleTrack& track = request_.subtitles[stream_].track;
     if (track.streamIndex < 0) {
         muxStream(track.file);
         return;
     }
     const std::optional<SubtitleFormat> format = ExtractedSubtitleFormat(track.kind);
-    extracted_ = QDir(job_.folder).filePath(QStringLiteral("stream%1.%2").arg(stream_).arg(extensionOf(*format)));
+    extracted_ = QDir(request_.folder).filePath(QStringLiteral("stream%1.%2").arg(stream_).arg(extensionOf(*format)));
     const std::optional<ToolCommand> command =
-        SubtitleExtractionCommand(job_.source, track.streamIndex, track.kind, extracted_,
-                                  ProgramToRun(job_.programFolder, QStringLiteral("ffmpeg")));
+        SubtitleExtractionCommand(request_.source, track.streamIndex, track.kind, extracted_,
+                                  ProgramToRun(request_.programFolder, QStringLiteral("ffmpeg")));
     extracting_ = true;
     runStep({*command, {}, {}});
 }
@@ -132,14 +132,14 @@ void TitleSubtitleStep::onStepEnded(quint32 exitCode, const QString& notStarted)
 {
     if (!running_)
         return;
-    const QString name = stream_ < job_.subtitles.size()
-                             ? SubtitleDisplayName(job_.source, job_.subtitles[stream_].track)
+    const QString name = stream_ < request_.subtitles.size()
+                             ? SubtitleDisplayName(request_.source, request_.subtitles[stream_].track)
                              : QStringLiteral("an empty subpicture stream");
     const bool extracting = extracting_;
     extracting_ = false;
     const QString tool = extracting ? QStringLiteral("ffmpeg") : QStringLiteral("spumux");
     if (!notStarted.isEmpty()) {
-        end(QStringLiteral("%1: %2 could not be started for %3: %4").arg(job_.title, tool, name, notStarted));
+        end(QStringLiteral("%1: %2 could not be started for %3: %4").arg(request_.title, tool, name, notStarted));
         return;
     }
     if (exitCode != 0) {
@@ -147,7 +147,7 @@ void TitleSubtitleStep::onStepEnded(quint32 exitCode, const QString& notStarted)
                                                   "ended with exit code %3")
                                  : QStringLiteral("%1: the subtitles %2 could not be muxed into the title: spumux "
                                                   "ended with exit code %3");
-        why = why.arg(job_.title, name).arg(exitCode);
+        why = why.arg(request_.title, name).arg(exitCode);
         end(why + lastLines_.sentence());
         return;
     }
@@ -157,78 +157,78 @@ void TitleSubtitleStep::onStepEnded(quint32 exitCode, const QString& notStarted)
     }
     // The MPEG before this stream is no use once the next one holds it; the title's own stays
     // until the last is in place.
-    if (!previous_.isEmpty() && previous_ != job_.mpeg)
+    if (!previous_.isEmpty() && previous_ != request_.mpeg)
         QFile::remove(previous_);
     nextStream();
 }
 
 void TitleSubtitleStep::muxStream(const QString& textFile)
 {
-    const TitleSubtitle& subtitle = job_.subtitles[stream_];
-    const QString name = SubtitleDisplayName(job_.source, subtitle.track);
+    const TitleSubtitle& subtitle = request_.subtitles[stream_];
+    const QString name = SubtitleDisplayName(request_.source, subtitle.track);
     // A FIFO put where the file was would hold the run forever once opened.
     if (const QFileInfo info(textFile); info.exists() && !info.isFile()) {
         end(QStringLiteral("%1: the subtitles %2 cannot be read: it is %3, not a file")
-                .arg(job_.title, name, SpecialFileKind(textFile)));
+                .arg(request_.title, name, SpecialFileKind(textFile)));
         return;
     }
     QFile file(textFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        end(QStringLiteral("%1: the subtitles %2 cannot be read: %3").arg(job_.title, name, file.errorString()));
+        end(QStringLiteral("%1: the subtitles %2 cannot be read: %3").arg(request_.title, name, file.errorString()));
         return;
     }
     const std::optional<SubtitleFormat> format = subtitle.track.streamIndex >= 0
                                                      ? ExtractedSubtitleFormat(subtitle.track.kind)
                                                      : SubtitleFormatOfName(textFile);
     if (!format) {
-        end(QStringLiteral("%1: %2 is no subtitle file Tamsel reads (SRT, ASS, SSA, WebVTT).").arg(job_.title, name));
+        end(QStringLiteral("%1: %2 is no subtitle file Tamsel reads (SRT, ASS, SSA, WebVTT).").arg(request_.title, name));
         return;
     }
     // Cues after the title's end are left out before anything is drawn: the encoded MPEG tells
     // how long the title plays.
-    const qint64 playTimeMs = ReadPlayTime(job_.mpeg).value_or(0);
+    const qint64 playTimeMs = ReadPlayTime(request_.mpeg).value_or(0);
     const std::optional<qint64> videoEnd =
-        playTimeMs > 0 ? std::optional<qint64>(job_.videoStartMs + playTimeMs) : std::nullopt;
+        playTimeMs > 0 ? std::optional<qint64>(request_.videoStartMs + playTimeMs) : std::nullopt;
     const SubtitleReading reading = ReadSubtitleBytes(file.readAll(), *format, name, videoEnd);
     if (!reading.error.isEmpty()) {
-        end(QStringLiteral("%1: %2").arg(job_.title, reading.error));
+        end(QStringLiteral("%1: %2").arg(request_.title, reading.error));
         return;
     }
     QStringList notes = reading.notes;
-    const QList<SubtitleCue> cues = CuesFromVideoStart(reading.cues, job_.videoStartMs, name, notes);
+    const QList<SubtitleCue> cues = CuesFromVideoStart(reading.cues, request_.videoStartMs, name, notes);
     for (const QString& text : notes)
-        emit note(QStringLiteral("%1: %2").arg(job_.title, text));
+        emit note(QStringLiteral("%1: %2").arg(request_.title, text));
     if (!running_)
         return;
     if (cues.isEmpty()) {
         // Said, not silently dropped: the stream keeps its number, without pictures.
         emit note(QStringLiteral("%1: %2 has no cue while the title plays: its subtitle stream stays empty.")
-                      .arg(job_.title, name));
+                      .arg(request_.title, name));
         QTimer::singleShot(0, this, [this] { nextStream(); });
         return;
     }
-    const QString pictures = QDir(job_.folder).filePath(QStringLiteral("pictures%1").arg(stream_));
+    const QString pictures = QDir(request_.folder).filePath(QStringLiteral("pictures%1").arg(stream_));
     QDir().mkpath(pictures);
-    const SubtitlePictures drawn = drawer_->draw(cues, job_.standard, job_.aspect, pictures, name);
+    const SubtitlePictures drawn = drawer_->draw(cues, request_.standard, request_.aspect, pictures, name);
     if (!drawn.error.isEmpty()) {
-        end(QStringLiteral("%1: %2").arg(job_.title, drawn.error));
+        end(QStringLiteral("%1: %2").arg(request_.title, drawn.error));
         return;
     }
     for (const QString& text : drawn.notes)
-        emit note(QStringLiteral("%1: %2").arg(job_.title, text));
+        emit note(QStringLiteral("%1: %2").arg(request_.title, text));
     if (!running_)
         return;
-    const QString xml = QDir(job_.folder).filePath(QStringLiteral("stream%1.xml").arg(stream_));
+    const QString xml = QDir(request_.folder).filePath(QStringLiteral("stream%1.xml").arg(stream_));
     QSaveFile out(xml);
-    const QByteArray bytes = SubtitleSpumuxXml(drawn.cues, job_.standard);
+    const QByteArray bytes = SubtitleSpumuxXml(drawn.cues, request_.standard);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        end(QStringLiteral("%1: cannot write %2: %3").arg(job_.title, xml, out.errorString()));
+        end(QStringLiteral("%1: cannot write %2: %3").arg(request_.title, xml, out.errorString()));
         return;
     }
-    const QString output = QDir(job_.folder).filePath(QStringLiteral("with%1.mpg").arg(stream_));
+    const QString output = QDir(request_.folder).filePath(QStringLiteral("with%1.mpg").arg(stream_));
     const QString input = current_;
     previous_ = input;
-    runStep(SpumuxSubtitleStep(ProgramToRun(job_.programFolder, QStringLiteral("spumux")), subtitle.setStream, xml,
+    runStep(SpumuxSubtitleStep(ProgramToRun(request_.programFolder, QStringLiteral("spumux")), subtitle.setStream, xml,
                                input, output));
     current_ = output;
 }
@@ -243,22 +243,22 @@ void TitleSubtitleStep::muxFiller(int setStream)
         0x25, 0xc4, 0xd6, 0x00, 0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x40, 0x07,
         0x00, 0x00, 0x12, 0x00, 0x01, 0x77, 0xf1, 0xfa, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44,
         0xae, 0x42, 0x60, 0x82};
-    const QString image = QDir(job_.folder).filePath(QStringLiteral("empty.png"));
-    const QString xml = QDir(job_.folder).filePath(QStringLiteral("empty%1.xml").arg(setStream));
+    const QString image = QDir(request_.folder).filePath(QStringLiteral("empty.png"));
+    const QString xml = QDir(request_.folder).filePath(QStringLiteral("empty%1.xml").arg(setStream));
     QSaveFile png(image);
     QSaveFile description(xml);
     const QByteArray pngBytes(reinterpret_cast<const char*>(kTransparentPng), sizeof kTransparentPng);
-    const QByteArray xmlBytes = SubtitleSpumuxXml({SubpictureCue{0, 100, image, 0, 0}}, job_.standard);
+    const QByteArray xmlBytes = SubtitleSpumuxXml({SubpictureCue{0, 100, image, 0, 0}}, request_.standard);
     if (!png.open(QIODevice::WriteOnly) || png.write(pngBytes) != pngBytes.size() || !png.commit()
         || !description.open(QIODevice::WriteOnly) || description.write(xmlBytes) != xmlBytes.size()
         || !description.commit()) {
         end(QStringLiteral("%1: cannot write the files of an empty subpicture stream into %2.")
-                .arg(job_.title, job_.folder));
+                .arg(request_.title, request_.folder));
         return;
     }
-    const QString output = QDir(job_.folder).filePath(QStringLiteral("with%1.mpg").arg(stream_));
+    const QString output = QDir(request_.folder).filePath(QStringLiteral("with%1.mpg").arg(stream_));
     previous_ = current_;
-    runStep(SpumuxSubtitleStep(ProgramToRun(job_.programFolder, QStringLiteral("spumux")), setStream, xml, current_,
+    runStep(SpumuxSubtitleStep(ProgramToRun(request_.programFolder, QStringLiteral("spumux")), setStream, xml, current_,
                                output));
     current_ = output;
 }
@@ -272,6 +272,6 @@ void TitleSubtitleStep::end(const QString& error)
         runner_->deleteLater();
         runner_ = nullptr;
     }
-    QDir(job_.folder).removeRecursively();
+    QDir(request_.folder).removeRecursively();
     emit finished(error);
 }

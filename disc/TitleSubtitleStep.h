@@ -32,7 +32,7 @@ struct TitleSubtitleRequest {
 class TitleSubtitleStep : public QObject {
     Q_OBJECT
 public:
-    TitleSubtitleStep(TitleSubtitleRequest job, std::shared_ptr<const SubtitleDrawer> drawer, QObject* parent = nullptr);
+    TitleSubtitleStep(TitleSubtitleRequest request, std::shared_ptr<const SubtitleDrawer> drawer, QObject* parent = nullptr);
     ~TitleSubtitleStep() override;
 
     // Everything after is reported by signals, ending with finished().
@@ -55,10 +55,10 @@ private:
     void muxFiller(int setStream);
     void end(const QString& error);
 
-    TitleSubtitleRequest job_;
+    TitleSubtitleRequest request_;
     std::shared_ptr<const SubtitleDrawer> drawer_;
     LineRunner* runner_ = nullptr;
-    int stream_ = -1;       // index into job_.subtitles
+    int stream_ = -1;       // index into request_.subtitles
     bool extracting_ = false;
     QString current_;       // the MPEG with the streams muxed so far
     QString previous_;      // the MPEG the running spumux reads
