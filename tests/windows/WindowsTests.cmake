@@ -1,0 +1,27 @@
+# The windows, offscreen: the main window, the authoring dialog, the disc window.
+tamsel_tests(test_windows_gui gui
+  CaptionFitTest.cpp
+  MainWindowTest.cpp
+  MessageBoxTest.cpp
+  ScaleGeometryWindowTest.cpp
+  SpinEditTest.cpp
+  SourcePickTest.cpp
+  ConversionRunTest.cpp
+  DiscForecastTest.cpp
+  FfmpegConversionTest.cpp
+  BreakConversionTest.cpp
+  MencoderConversionTest.cpp
+  PreviewTest.cpp
+  HandoffTest.cpp
+  AuthoringDialogTest.cpp
+  AuthoringRoadTest.cpp
+  CommandLineDefaultsTest.cpp
+  DiscWindowTest.cpp
+  # The window asks what the command line asks (it links the command line's library).
+  DiscWindowRunTest.cpp
+  DiscTrackListTest.cpp
+  DiscWindowTracksTest.cpp
+  # The menu's preview is compared with the pages the program draws without a display.
+  DiscMenuPanelTest.cpp)
+target_link_libraries(test_windows_gui PRIVATE tamsel_cli)
+add_dependencies(test_windows_gui tamsel)
