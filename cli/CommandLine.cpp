@@ -256,6 +256,9 @@ bool discOption(DiscOptions& o, const QString& name, const std::optional<QString
         if (o.menu && *o.menu != wanted)
             throw UsageError(QStringLiteral("--menu and --no-menu exclude each other"));
         o.menu = wanted;
+    } else if (name == QLatin1String("--no-check")) {
+        noValue(name, inlineValue);
+        o.check = false;
     } else if (name == QLatin1String("--menu-title"))
         o.menuTitle = value();
     else if (name == QLatin1String("--menu-background"))
@@ -465,8 +468,11 @@ QString CommandUsageText(CommandWord command)
             "  --subtitle-file FILE[:LANG]\n"
             "                         a subtitle file (SRT, ASS, WebVTT) for every title; may be\n"
             "                         given more than once\n"
+            "  --no-check             do not play the made disc as a player would before it is\n"
+            "                         called done (and burned); by default a disc that would strand a\n"
+            "                         viewer is a failure, kept for a look\n"
             "  --yes                  answer yes to the questions (a bitrate that spoils the picture,\n"
-            "                         an image larger than the disc)\n"
+            "                         an image larger than the disc, an image to replace)\n"
             "  --quiet                no progress, only errors\n"
             "  --verbose              the tools' own output as well\n"
             "  -h, --help             show this text and exit\n"

@@ -69,6 +69,7 @@ struct DiscOptions {
     std::optional<QString> menuTheme;   // --menu-theme
     std::optional<QString> menuPreview; // --menu-preview: the folder the pages are written to
     TrackRequest tracks;                // --audio, --subtitles, --burn-subtitles, --subtitle-file
+    bool check = true;                  // --no-check: the made disc is not played before it is done
     bool yes = false;
     bool quiet = false;
     bool verbose = false;

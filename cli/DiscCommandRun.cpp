@@ -141,6 +141,7 @@ std::optional<int> DiscCommandRun::start()
     runOptions.target = plan_.target;
     runOptions.makeIso = options_.iso;
     runOptions.replaceImage = plan_.replacesImage;
+    runOptions.check = options_.check;
     runOptions.programFolder = programFolder_;
     runOptions.menuMaker = std::make_shared<DrawnDiscMenus>();
     runOptions.subtitleDrawer = std::make_shared<DrawnSubtitles>();

@@ -100,6 +100,8 @@ QString DiscProgress::detail() const
         return QStringLiteral("authoring");
     case DiscRun::Step::Image:
         return QStringLiteral("packing the image");
+    case DiscRun::Step::Check:
+        return QStringLiteral("checking the disc");
     case DiscRun::Step::Encode:
         break;
     }

@@ -54,6 +54,13 @@ struct AuthoringProject {
 // play shows the first page, every title set has a root menu (the remote's MENU key) and every
 // title's end goes back to the menu. Wired by the menu library (WireDiscMenus); Play all and
 // coming back are the menu's business, so titles no longer play on into the next.
+// Where a button stands: its page (the video manager's menu, from 1) and its place among the
+// page's buttons (from 1). Page 0: nowhere.
+struct AuthoredButton {
+    int page = 0;
+    int button = 0;
+};
+
 struct AuthoredMenus {
     QString firstPlay;        // the <fpc> commands
     QStringList menuFormat;   // <video/>, <audio/>, <subpicture> of the video manager's menus
@@ -61,6 +68,10 @@ struct AuthoredMenus {
     AuthoredPgc titleSetRoot; // every title set's root menu
     QStringList titlePre;     // each title's <pre> commands, in the list's order, before the title's own
     QStringList titlePost;    // each title's <post> commands, in the list's order
+    // Each title's button, in the list's order, and the first page's Play all: what a check of
+    // the made disc compares the played disc with.
+    QList<AuthoredButton> titleButtons;
+    AuthoredButton playAllButton;
 };
 
 // One finished title as the disc holds it.

@@ -18,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "tracks/SubtitleExtraction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +41,8 @@ constexpr int kAuthorShare = 4;
 // The menu's few short tools, before the encodes.
 constexpr int kMenuShare = 1;
 constexpr int kImageShare = 3;
+// Playing the made disc reads a few blocks of each title and every button: seconds.
+constexpr int kCheckShare = 2;
 // Time left is told once this much of the run's own work is done: before, a guess.
 constexpr double kLeastDoneForTimeLeft = 0.02;
 
@@ -139,6 +142,8 @@ struct DiscRun::State {
     std::optional<AuthoredMenus> menus;
     BackgroundWork* proof = nullptr; // of the titles an earlier run finished
     ConsoleToolStep* tool = nullptr; // dvdauthor or mkisofs
+    DiscCheck* check = nullptr;
+    double checkDone = 0;   // the share of the check's actions that have run
     int toolPercent = 0;
     QString authoredFile;   // the file dvdauthor said it reads
 
@@ -389,14 +394,18 @@ void DiscRun::reportDiscProgress()
 {
     State& s = *state_;
     const int menuShare = s.wantsMenu ? kMenuShare : 0;
-    const int encodeShare = 100 - menuShare - kAuthorShare - (s.options.makeIso ? kImageShare : 0);
+    const int imageShare = s.options.makeIso ? kImageShare : 0;
+    const int checkShare = s.options.check ? kCheckShare : 0;
+    const int encodeShare = 100 - menuShare - kAuthorShare - imageShare - checkShare;
     double share = (menuShare + encodedShare() * encodeShare) / 100.0;
     if (s.step == Step::Menu)
         share = menuShare * s.menuDone / 100.0;
     else if (s.step == Step::Author)
         share = (menuShare + encodeShare + kAuthorShare * s.toolPercent / 100.0) / 100.0;
     else if (s.step == Step::Image)
-        share = (menuShare + encodeShare + kAuthorShare + kImageShare * s.toolPercent / 100.0) / 100.0;
+        share = (menuShare + encodeShare + kAuthorShare + imageShare * s.toolPercent / 100.0) / 100.0;
+    else if (s.step == Step::Check)
+        share = (menuShare + encodeShare + kAuthorShare + imageShare + checkShare * s.checkDone) / 100.0;
     const double startShare = (menuShare + s.doneAtStart * encodeShare) / 100.0;
     std::optional<qint64> remaining;
     // The time left from this run's own pace: reused titles cost it nothing.
@@ -719,7 +728,7 @@ void DiscRun::onImaged(quint32 exitCode, const QString& notStarted)
         return;
     }
     QDir(s.staging).removeRecursively();
-    succeed(placed, bytes);
+    checkMade(placed, bytes);
 }
 
 void DiscRun::placeDvdFolder()
@@ -740,7 +749,101 @@ void DiscRun::placeDvdFolder()
     if (!QFileInfo::exists(audio))
         moveIntoPlace(QDir(s.staging).filePath(QStringLiteral("AUDIO_TS")), audio, false);
     QDir(s.staging).removeRecursively();
-    succeed(s.target, bytes);
+    checkMade(s.target, bytes);
+}
+
+void DiscRun::checkMade(const QString& made, qint64 bytes)
+{
+    State& s = *state_;
+    if (!s.options.check) {
+        succeed(made, bytes);
+        return;
+    }
+    if (!enterStep(Step::Check))
+        return;
+    DiscCheckRequest request;
+    request.disc = made;
+    request.plan = checkPlan();
+    request.programFolder = s.options.checkerFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                              : s.options.checkerFolder;
+    s.checkDone = 0;
+    s.check = new DiscCheck(std::move(request), this);
+    connect(s.check, &DiscCheck::progress, this, [this](int done, int total, const QString&) {
+        if (total <= 0)
+            return;
+        state_->checkDone = std::clamp(double(done) / double(total), 0.0, 1.0);
+        reportDiscProgress();
+    });
+    connect(s.check, &DiscCheck::finished, this, [this, made, bytes](const DiscCheckReport& report) {
+        if (release(state_->check, sender()) && state_->running)
+            onChecked(report, made, bytes);
+    });
+    s.check->start();
+}
+
+void DiscRun::onChecked(const DiscCheckReport& report, const QString& made, qint64 bytes)
+{
+    State& s = *state_;
+    emit checked(report);
+    if (!s.running)
+        return;
+    if (report.passed()) {
+        emit note(QStringLiteral("The disc plays as planned: %1 title%2 and %3 menu page%4 played as a player plays "
+                                 "them.")
+                      .arg(report.navigation.titles.size())
+                      .arg(report.navigation.titles.size() == 1 ? QString() : QStringLiteral("s"))
+                      .arg(report.navigation.menus.size())
+                      .arg(report.navigation.menus.size() == 1 ? QString() : QStringLiteral("s")));
+        if (s.running)
+            succeed(made, bytes);
+        return;
+    }
+    // The disc is whole but would strand a viewer: it stays for a look, and is not called done,
+    // so nothing burns it.
+    removeWorkFolder();
+    s.running = false;
+    s.step.reset();
+    Result result;
+    result.made = made;
+    result.imageBytes = bytes;
+    result.error = QStringLiteral("The disc was made, but it does not play as it should:\n- %1\nIt is kept in %2 for "
+                                  "a look; it was not burned.")
+                       .arg(report.faults.join(QStringLiteral("\n- ")), made);
+    emit finished(result);
+}
+
+DiscCheckPlan DiscRun::checkPlan() const
+{
+    const State& s = *state_;
+    DiscCheckPlan plan;
+    const QList<int> discTitles = DiscTitleNumbers(s.plan.titleSets, int(s.titles.size()));
+    for (int i = 0; i < int(s.titles.size()); ++i) {
+        const State::Title& t = s.titles[i];
+        PlannedTitle planned;
+        planned.title = discTitles.value(i);
+        planned.label = s.project.titles[i].name;
+        planned.seconds = double(t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs) / 1000.0;
+        if (const TitleSetTracks* set = TitleSetTracksOf(s.plan, i)) {
+            for (const AudioSlot& slot : set->audio) {
+                if (!slot.dvdLanguage.isEmpty())
+                    planned.audio << slot.dvdLanguage;
+            }
+            for (const QString& language : set->subtitles) {
+                if (!language.isEmpty())
+                    planned.subtitles << language;
+            }
+        }
+        if (s.menus && i < s.menus->titleButtons.size()) {
+            planned.page = s.menus->titleButtons[i].page;
+            planned.button = s.menus->titleButtons[i].button;
+        }
+        plan.titles << planned;
+    }
+    if (s.menus) {
+        plan.playAllPage = s.menus->playAllButton.page;
+        plan.playAllButton = s.menus->playAllButton.button;
+    }
+    return plan;
 }
 
 bool DiscRun::fitsTheDisc(const QString& what, qint64 bytes)
@@ -840,6 +943,7 @@ void DiscRun::endSteps()
         }
     }
     endStep(s.tool);
+    endStep(s.check);
     // The disc is made whole or not at all: the DVD folder and the image begun go. The staging
     // folder is this run's only while it holds the lock: another run's is never touched.
     if (s.lock.held()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/DiscCheck.h"
 #include "disc/DiscFolders.h"
 #include "disc/DiscMenuMaker.h"
 #include "disc/DiscPlan.h"
@@ -51,6 +52,11 @@ struct DiscRunOptions {
     // Draws the titles' text subtitles; needed when a title has some (the menu library's
     // DrawnSubtitles).
     std::shared_ptr<const SubtitleDrawer> subtitleDrawer;
+    // Whether the made disc is played as a player would before it is called done (DiscCheck):
+    // a disc that would strand a viewer is found before a blank is spent on it.
+    bool check = true;
+    // Where the checker's player (tamsel-disc-player) is; empty: beside the running program.
+    QString checkerFolder;
 };
 
 // The threads each encoder gets: the options' own, or the machine's cores shared by the titles
@@ -60,13 +66,15 @@ int EncoderThreads(const DiscRunOptions& options);
 class DiscRun : public QObject {
     Q_OBJECT
 public:
-    enum class Step { Menu, Encode, Author, Image };
+    enum class Step { Menu, Encode, Author, Image, Check };
 
     struct Result {
         bool succeeded = false;
         bool stopped = false;      // ended by stop()
         QString error;             // why it failed: names the title, the step and the tool's words
-        QString made;              // the image, or the DVD folder
+        // The image, or the DVD folder; set too when the check found faults: what was made is
+        // kept, but it is not done.
+        QString made;
         qint64 imageBytes = 0;     // the image, or the DVD folder's VOB and IFO files
     };
 
@@ -93,6 +101,8 @@ signals:
     void titleDone(int title, qint64 bytes);
     // The whole run: percent 0 to 100, and the time left when it can be told.
     void discProgress(int percent, std::optional<qint64> remainingMs);
+    // The made disc as the check played it; told before finished(), faults or not.
+    void checked(const DiscCheckReport& report);
     void finished(const DiscRun::Result& result);
 
 private:
@@ -114,6 +124,11 @@ private:
     void onImaged(quint32 exitCode, const QString& notStarted);
     // Without an image: the authored VIDEO_TS takes its place in the target.
     void placeDvdFolder();
+    // The made disc (folder or image) played as a player would; then succeed or fail.
+    void checkMade(const QString& made, qint64 bytes);
+    void onChecked(const DiscCheckReport& report, const QString& made, qint64 bytes);
+    // What the check compares the played disc with: the titles as encoded, their buttons.
+    DiscCheckPlan checkPlan() const;
     // Whether what was made fits the disc; when not, the run fails saying so.
     bool fitsTheDisc(const QString& what, qint64 bytes);
     // The title dvdauthor read when it failed, for its message; one an earlier run made is not

@@ -72,6 +72,8 @@ QString DiscStepText(DiscRun::Step step)
         return QStringLiteral("Authoring the DVD folder");
     case DiscRun::Step::Image:
         return QStringLiteral("Packing the image");
+    case DiscRun::Step::Check:
+        return QStringLiteral("Checking the disc as a player plays it");
     }
     return QString();
 }

@@ -19,7 +19,8 @@ QString SizeText(qint64 bytes);
 QString SoundLayoutText(int channels);
 // "About 40 s left", "About 12 min left", "About 1 h 5 min left".
 QString TimeLeftText(qint64 milliseconds);
-// "Making the menu", "Encoding the titles", "Authoring the DVD folder", "Packing the image".
+// "Making the menu", "Encoding the titles", "Authoring the DVD folder", "Packing the image",
+// "Checking the disc as a player plays it".
 QString DiscStepText(DiscRun::Step step);
 
 struct DiscPlanWords {

@@ -178,9 +178,18 @@ WiredMenus WireDiscMenus(const MenuLayout& layout, const MenuWiring& wiring)
         pgc.pre = wirer.pagePre(page);
         pgc.vobs << QStringLiteral("<vob file=\"%1\" pause=\"inf\"/>")
                         .arg(XmlEscaped(wiring.pageVideos[page.number - 1]));
-        for (const MenuButton& button : page.buttons) {
+        for (qsizetype place = 0; place < page.buttons.size(); ++place) {
+            const MenuButton& button = page.buttons[place];
             pgc.buttons << QStringLiteral("<button name=\"%1\">%2</button>")
                                .arg(XmlEscaped(button.name), XmlEscaped(wirer.buttonCommands(page, button)));
+            const AuthoredButton where{page.number, int(place) + 1};
+            if (button.kind == MenuButtonKind::Title) {
+                if (menus.titleButtons.size() <= button.entry)
+                    menus.titleButtons.resize(button.entry + 1);
+                menus.titleButtons[button.entry] = where;
+            } else if (button.kind == MenuButtonKind::PlayAll && menus.playAllButton.page == 0) {
+                menus.playAllButton = where;
+            }
         }
         menus.pages << pgc;
     }

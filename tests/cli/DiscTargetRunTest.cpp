@@ -336,3 +336,59 @@ TEST_F(DiscTargetRun, AReusedTitleThatDvdauthorRejectsIsNamedAndNotReusedAgain)
 }
 
 } // namespace
+
+namespace {
+
+class DiscCheckInRun : public DiscTargetRun {};
+
+} // namespace
+
+TEST_F(DiscCheckInRun, AMiswiredDiscIsFoundBeforeTheBurnerAndKeptForALook)
+{
+    const QStringList sources = clips();
+    const QString target = path("DVD");
+    // The burner is a script that notes that it was called; nothing is ever burnt.
+    const QString burnerNote = path("burner-called.txt");
+    ASSERT_TRUE(XdgTestTree::writeScript(path("burner.sh"), "#!/bin/sh\ntouch '" + burnerNote + "'\n"));
+    QDir().mkpath(configHome() + "/Tamsel");
+    QFile settings(configHome() + "/Tamsel/burniso.txt");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write((path("burner.sh") + "\n%s\n").toUtf8());
+    settings.close();
+    // dvdauthor is handed a project whose first button plays the second title.
+    const QString miswiring = path("miswiring");
+    ASSERT_TRUE(XdgTestTree::writeScript(
+        miswiring + "/dvdauthor",
+        "#!/bin/sh\nsed -i 's/g4 = 0; jump title 1;/g4 = 0; jump title 2;/' \"$2\"\nexec /usr/bin/dvdauthor \"$@\"\n"));
+    const QStringList arguments = QStringList{"disc", "--quality", "fast", "--video-bitrate", "2000", "--one-pass",
+                                              "--menu", "--burn", "--dvd", target} + sources;
+
+    TamselRun run(arguments, configHome(), miswiring);
+    EXPECT_EQ(run.exitCode(), 1) << run.transcript();
+    EXPECT_TRUE(run.error().contains("The disc was made, but it does not play as it should:")) << run.transcript();
+    EXPECT_TRUE(run.error().contains("first")) << "the fault names the button's title" << run.transcript();
+    EXPECT_TRUE(run.error().contains("It is kept in " + IsoImageName(target))) << run.transcript();
+    EXPECT_TRUE(run.output().isEmpty()) << run.transcript();
+    EXPECT_GT(QFileInfo(IsoImageName(target)).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(burnerNote)) << "the burner is never called for a disc that fails its check";
+
+    // Without the check the same disc goes to the burner.
+    TamselRun unchecked(QStringList{"disc", "--no-check", "--yes"} + arguments.mid(1), configHome(), miswiring);
+    EXPECT_EQ(unchecked.exitCode(), 0) << unchecked.transcript();
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(burnerNote); }, 10000));
+}
+
+TEST_F(DiscCheckInRun, AGoodDiscPassesItsCheckWithAndWithoutAMenu)
+{
+    const QStringList sources = clips();
+    for (const char* menu : {"--menu", "--no-menu"}) {
+        const QString target = path(QString::fromLatin1(menu).mid(2));
+        TamselRun run(QStringList{"disc", "--quality", "fast", "--video-bitrate", "2000", "--one-pass",
+                                  QString::fromLatin1(menu), "--dvd", target}
+                          + sources,
+                      configHome());
+        EXPECT_EQ(run.exitCode(), 0) << run.transcript();
+        EXPECT_TRUE(run.error().contains("Checking the disc as a player plays it")) << run.transcript();
+        EXPECT_TRUE(run.error().contains("The disc plays as planned: 2 titles")) << run.transcript();
+    }
+}
