@@ -58,7 +58,8 @@ void removeFolders(const QList<QByteArray>& made)
 // 0 when a file can be made in the folder; otherwise the system's error.
 int writeProbe(const QString& folder)
 {
-    const QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tamsel-write-check-%1").arg(::getpid())));
+    const QByteArray name
+        = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tamsel-write-check-%1").arg(::getpid())));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;

@@ -868,7 +868,8 @@ QString DiscRun::rejectedTitleText()
             return QStringLiteral(" while it read %1").arg(titleName(i));
         // A title an earlier run made that a tool rejects is not trusted again.
         RemoveAllTitleFiles(t.files);
-        return QStringLiteral(" while it read %1, made by an earlier run: it is encoded anew next time").arg(titleName(i));
+        return QStringLiteral(" while it read %1, made by an earlier run: it is encoded anew next time")
+            .arg(titleName(i));
     }
     return QString();
 }

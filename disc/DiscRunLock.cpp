@@ -48,7 +48,8 @@ QString DiscRunLock::take(const QString& target, const QString& workFolder)
     const QString file = lockFileIn(workFolder);
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        return QStringLiteral("Cannot make the lock file %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Cannot make the lock file %1: %2")
+            .arg(file, QString::fromLocal8Bit(std::strerror(errno)));
     // Each run opens the file itself, so two runs of one process exclude each other too.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

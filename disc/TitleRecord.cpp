@@ -306,7 +306,8 @@ TitleReuse ReusableTitle(const TitleFiles& files, int planKbps, const TitleEncod
 QString FinishTitle(const TitleFiles& files, const TitleRecord& record)
 {
     if (!syncToDisk(files.partial))
-        return QStringLiteral("Cannot write %1 to the disk: %2").arg(files.partial, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Cannot write %1 to the disk: %2")
+            .arg(files.partial, QString::fromLocal8Bit(std::strerror(errno)));
     // The record first: a stop between the two leaves a record without its MPEG, which is never
     // used; never an MPEG beside a record of another one (the old pair was removed before the
     // encode began).

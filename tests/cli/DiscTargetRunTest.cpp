@@ -37,19 +37,6 @@ int PlayableTitles(const QString& disc)
     return int(report.count(QRegularExpression(QStringLiteral("^Title: \\d+"), QRegularExpression::MultilineOption)));
 }
 
-// Overwrites bytes in place, keeping the file's size and modification time.
-void overwriteKeepingTime(const QString& path, qint64 offset, const QByteArray& bytes)
-{
-    const QDateTime modified = QFileInfo(path).lastModified();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(offset));
-    file.write(bytes);
-    file.close();
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
 class DiscTargetRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -95,9 +82,14 @@ protected:
     QString slowTool(const QString& name) const
     {
         const QString folder = path("slow-" + name);
-        EXPECT_TRUE(XdgTestTree::writeScript(folder + "/" + name,
-                                             "#!/bin/sh\n/usr/bin/" + name + " \"$@\"\ncode=$?\ntouch '" + doneFile(name) + "'\n"
-                                             "while [ ! -e '" + releaseFile() + "' ]; do sleep 0.1; done\nexit $code\n"));
+        const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "/usr/bin/%1 \"$@\"\n"
+                                              "code=$?\n"
+                                              "touch '%2'\n"
+                                              "while [ ! -e '%3' ]; do sleep 0.1; done\n"
+                                              "exit $code\n")
+                                   .arg(name, doneFile(name), releaseFile());
+        EXPECT_TRUE(XdgTestTree::writeScript(folder + "/" + name, script));
         return folder;
     }
     QString releaseFile() const { return path("release"); }
@@ -144,7 +136,8 @@ TEST_F(DiscTargetRun, TheUsersFilesInTheTargetStayAndTheImageHoldsTheDiscAlone)
     const QString listing = ImageListing(image);
     EXPECT_TRUE(listing.contains("/VIDEO_TS/VIDEO_TS.IFO")) << listing.toStdString();
     for (const char* absent : {"beach", "photos", "first.mkv", "FIRST", "tamsel"})
-        EXPECT_FALSE(listing.contains(QString::fromLatin1(absent), Qt::CaseInsensitive)) << absent << listing.toStdString();
+        EXPECT_FALSE(listing.contains(QString::fromLatin1(absent), Qt::CaseInsensitive))
+            << absent << listing.toStdString();
     EXPECT_EQ(PlayableTitles(image), 2);
     EXPECT_EQ(contentOf(target + "/photos/beach.jpg"), photo);
     EXPECT_EQ(contentOf(sourceInTarget), source);
@@ -275,8 +268,8 @@ TEST_F(DiscTargetRun, AFinishedTitleDamagedInPlaceOrAReplacedSourceIsEncodedAgai
     {
         TamselRun run(arguments, configHome(), failing);
         EXPECT_EQ(run.exitCode(), 1) << run.transcript();
-        EXPECT_TRUE(run.error().contains("Nothing of this run was left in " + target + ". The encoded titles are kept in "
-                                         + work))
+        EXPECT_TRUE(run.error().contains(
+            "Nothing of this run was left in " + target + ". The encoded titles are kept in " + work))
             << run.transcript();
     }
     ASSERT_TRUE(QFileInfo::exists(firstFiles.mpeg));
@@ -284,15 +277,16 @@ TEST_F(DiscTargetRun, AFinishedTitleDamagedInPlaceOrAReplacedSourceIsEncodedAgai
 
     // The first title's MPEG damaged where its size and time do not tell; the second source
     // replaced by other pictures of the same size and time.
-    overwriteKeepingTime(firstFiles.mpeg, QFileInfo(firstFiles.mpeg).size() / 2, QByteArray(4096, '\0'));
+    OverwriteKeepingTime(firstFiles.mpeg, QFileInfo(firstFiles.mpeg).size() / 2, QByteArray(4096, '\0'));
     const qint64 sourceBytes = QFileInfo(sources[1]).size();
-    overwriteKeepingTime(sources[1], sourceBytes - 10, QByteArray(10, '\0'));
+    OverwriteKeepingTime(sources[1], sourceBytes - 10, QByteArray(10, '\0'));
     ASSERT_EQ(QFileInfo(sources[1]).size(), sourceBytes);
 
     TamselRun again(arguments, configHome());
     ASSERT_EQ(again.exitCode(), 0) << again.transcript();
-    EXPECT_TRUE(again.error().contains("Title 1 \"first\": made by an earlier run, but its MPEG is not the one its record "
-                                       "describes (damaged or replaced): encoded again."))
+    EXPECT_TRUE(
+        again.error().contains("Title 1 \"first\": made by an earlier run, but its MPEG is not the one its record "
+                               "describes (damaged or replaced): encoded again."))
         << again.transcript();
     EXPECT_TRUE(again.error().contains(
         "Title 2 \"second\": made by an earlier run, but its source has changed since: encoded again."))

@@ -2,42 +2,12 @@
 
 #include "disc/TrackRequest.h"
 
+#include "MadeUpTracks.h"
 #include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-AudioTrack audio(int index, const QString& dvdLanguage)
-{
-    AudioTrack track;
-    track.streamIndex = index;
-    track.codec = QStringLiteral("aac");
-    track.channels = 2;
-    track.dvdLanguage = dvdLanguage;
-    return track;
-}
-
-SubtitleTrack subtitle(int index, const QString& dvdLanguage)
-{
-    SubtitleTrack track;
-    track.streamIndex = index;
-    track.kind = SubtitleKind::Srt;
-    track.dvdLanguage = dvdLanguage;
-    return track;
-}
-
-DiscTitle titleWith(const QString& name, const QList<AudioTrack>& sound, const QList<SubtitleTrack>& subtitles)
-{
-    TitleFacts facts;
-    facts.playTimeMs = 60'000;
-    facts.audioChannels = 2;
-    SourceTracks tracks;
-    tracks.audio = sound;
-    tracks.subtitles = subtitles;
-    facts.tracks = tracks;
-    return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
-}
 
 TrackPick pick(int index, const QString& dvdLanguage)
 {
@@ -72,14 +42,16 @@ TEST(ChoiceByLanguagesTest, TheOtherTitlesTracksInTheChosenLanguagesAndOrder)
         const char* note; // a part of the notes; empty: none
     } rows[] = {
         {"every language there, in another order",
-         titleWith("all", {audio(0, "en"), audio(5, "it"), audio(7, "de")}, {subtitle(8, "de"), subtitle(9, "fr")}),
-         {7, 0}, {9, 8}, 0, ""},
-        {"no German sound",
-         titleWith("english", {audio(1, "en")}, {subtitle(2, "fr")}), {1}, {2}, 0, "english.mkv has no sound in German"},
+            TitleWithTracks("all", {MadeUpAudio(0, "en"), MadeUpAudio(5, "it"), MadeUpAudio(7, "de")},
+                {MadeUpSubtitle(8, "de"), MadeUpSubtitle(9, "fr")}),
+            {7, 0}, {9, 8}, 0, ""},
+        {"no German sound", TitleWithTracks("english", {MadeUpAudio(1, "en")}, {MadeUpSubtitle(2, "fr")}), {1}, {2}, 0,
+            "english.mkv has no sound in German"},
         {"no French subtitles: none shown",
-         titleWith("german", {audio(0, "de")}, {subtitle(2, "de")}), {0}, {2}, -1, "german.mkv has no sound in English"},
-        {"no subtitles at all",
-         titleWith("bare", {audio(0, "de"), audio(1, "en")}, {}), {0, 1}, {}, -1, ""},
+            TitleWithTracks("german", {MadeUpAudio(0, "de")}, {MadeUpSubtitle(2, "de")}), {0}, {2}, -1,
+            "german.mkv has no sound in English"},
+        {"no subtitles at all", TitleWithTracks("bare", {MadeUpAudio(0, "de"), MadeUpAudio(1, "en")}, {}), {0, 1}, {},
+            -1, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -103,8 +75,8 @@ TEST(ChoiceByLanguagesTest, TracksWithoutALanguageCarryTheFirstSoundAndNoSubtitl
     choice.subtitles = {pick(3, QString())};
     choice.shownSubtitle = 0;
     QStringList notes;
-    const TitleTrackChoice carried =
-        ChoiceByLanguages(choice, titleWith("other", {audio(4, "en"), audio(6, "de")}, {subtitle(7, "en")}), notes);
+    const TitleTrackChoice carried = ChoiceByLanguages(choice,
+        TitleWithTracks("other", {MadeUpAudio(4, "en"), MadeUpAudio(6, "de")}, {MadeUpSubtitle(7, "en")}), notes);
     EXPECT_EQ(streams(carried.audio), QList<int>{4});
     EXPECT_TRUE(carried.subtitles.isEmpty());
     EXPECT_EQ(carried.shownSubtitle, -1);

@@ -103,7 +103,8 @@ TEST_F(DiscFoldersTest, AnImageThereIsAQuestionOnlyForARunThatMakesOne)
     writeFile("DVD/tamsel.iso", QByteArray(2'400'000, 'i'));
     const DiscTargetCheck image = CheckDiscTarget(path("DVD"), true);
     EXPECT_EQ(image.refusal, QString());
-    EXPECT_TRUE(image.imageQuestion.contains(IsoImageName(path("DVD")) + " (2.4 MB)")) << image.imageQuestion.toStdString();
+    EXPECT_TRUE(image.imageQuestion.contains(IsoImageName(path("DVD")) + " (2.4 MB)"))
+        << image.imageQuestion.toStdString();
     EXPECT_EQ(CheckDiscTarget(path("DVD"), false).imageQuestion, QString());
 
     ASSERT_TRUE(QFile::remove(path("DVD/tamsel.iso")));

@@ -4,6 +4,7 @@
 #include "disc/TitleRecord.h"
 
 #include "QtPrinting.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,17 +39,6 @@ TitleEncoding encodingOf(const QString& source)
 std::optional<qint64> playTimeOf(const QString&)
 {
     return 4000;
-}
-
-// Overwrites bytes in place: the size and, once set back, the modification time stay.
-void overwriteKeepingTime(const QString& path, qint64 offset, const QByteArray& bytes)
-{
-    const QDateTime modified = QFileInfo(path).lastModified();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(offset));
-    file.write(bytes);
-    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
 // A finished title in the work folder as a run leaves it.
@@ -125,9 +115,9 @@ TEST(TitleRecordTest, ReusedOnlyWhenEverythingMatches)
         {"the MPEG cut short",
          [](FinishedTitle& t, int&, TitleEncoding&) { QFile(t.files.mpeg).resize(2048); }, false},
         {"the MPEG damaged in place, same size",
-         [](FinishedTitle& t, int&, TitleEncoding&) { overwriteKeepingTime(t.files.mpeg, 3000, "damage"); }, false},
+         [](FinishedTitle& t, int&, TitleEncoding&) { OverwriteKeepingTime(t.files.mpeg, 3000, "damage"); }, false},
         {"the source replaced by another of the same size and time",
-         [](FinishedTitle& t, int&, TitleEncoding&) { overwriteKeepingTime(t.source, 0, "SOURCE"); }, false},
+         [](FinishedTitle& t, int&, TitleEncoding&) { OverwriteKeepingTime(t.source, 0, "SOURCE"); }, false},
         {"the MPEG gone", [](FinishedTitle& t, int&, TitleEncoding&) { QFile::remove(t.files.mpeg); }, false},
         {"the record broken",
          [](FinishedTitle& t, int&, TitleEncoding&) { writeFile(t.files.record, "{\"format\": 1, \"source\""); },

@@ -4,8 +4,10 @@
 
 #include "TestClips.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -109,4 +111,18 @@ inline int FirstTitleChapters(const QString& image)
         QRegularExpression(QStringLiteral("^Title: 01, .* Chapters: (\\d+),"), QRegularExpression::MultilineOption)
             .match(listing);
     return title.hasMatch() ? title.captured(1).toInt() : -1;
+}
+
+// Overwrites bytes in place, keeping the file's size and modification time: damage, or another
+// file put in its place, that neither tells.
+inline void OverwriteKeepingTime(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    file.write(bytes);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }

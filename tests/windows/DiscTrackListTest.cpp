@@ -5,6 +5,8 @@
 #include "disc/TrackRequest.h"
 #include "windows/DiscTrackList.h"
 
+#include "MadeUpTracks.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,37 +16,6 @@
 
 namespace {
 
-AudioTrack audio(int index, const QString& dvdLanguage)
-{
-    AudioTrack track;
-    track.streamIndex = index;
-    track.codec = QStringLiteral("aac");
-    track.channels = 2;
-    track.dvdLanguage = dvdLanguage;
-    return track;
-}
-
-SubtitleTrack subtitle(int index, const QString& dvdLanguage)
-{
-    SubtitleTrack track;
-    track.streamIndex = index;
-    track.kind = SubtitleKind::Srt;
-    track.dvdLanguage = dvdLanguage;
-    return track;
-}
-
-DiscTitle titleWith(const QString& name, const QList<AudioTrack>& sound, const QList<SubtitleTrack>& subtitles)
-{
-    TitleFacts facts;
-    facts.playTimeMs = 60'000;
-    facts.audioChannels = 2;
-    SourceTracks tracks;
-    tracks.audio = sound;
-    tracks.subtitles = subtitles;
-    facts.tracks = tracks;
-    return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
-}
-
 struct TrackListFixture : ::testing::Test {
     DiscTrackList list;
     QTableWidget* table = list.findChild<QTableWidget*>("trackTable");
@@ -53,7 +24,8 @@ struct TrackListFixture : ::testing::Test {
     QPushButton* up = list.findChild<QPushButton*>("trackUpButton");
     QPushButton* down = list.findChild<QPushButton*>("trackDownButton");
     QPushButton* applyAll = list.findChild<QPushButton*>("applyTracksToAllButton");
-    const DiscTitle film = titleWith("film", {audio(1, "en"), audio(2, "de")}, {subtitle(3, "en"), subtitle(4, "fr")});
+    const DiscTitle film = TitleWithTracks(
+        "film", {MadeUpAudio(1, "en"), MadeUpAudio(2, "de")}, {MadeUpSubtitle(3, "en"), MadeUpSubtitle(4, "fr")});
 
     void SetUp() override
     {
@@ -150,8 +122,8 @@ TEST_F(TrackListFixture, ApplyToAllCarriesTheChoiceToOtherTitlesByLanguage)
     ASSERT_EQ(applied.size(), 1);
     const TitleTrackChoice choice = applied.last().at(0).value<TitleTrackChoice>();
 
-    const DiscTitle other =
-        titleWith("other", {audio(0, "de"), audio(5, "it"), audio(7, "en")}, {subtitle(8, "fr"), subtitle(9, "en")});
+    const DiscTitle other = TitleWithTracks("other", {MadeUpAudio(0, "de"), MadeUpAudio(5, "it"), MadeUpAudio(7, "en")},
+        {MadeUpSubtitle(8, "fr"), MadeUpSubtitle(9, "en")});
     QStringList notes;
     const TitleTrackChoice carried = ChoiceByLanguages(choice, other, notes);
     ASSERT_EQ(carried.audio.size(), 2);
@@ -162,7 +134,7 @@ TEST_F(TrackListFixture, ApplyToAllCarriesTheChoiceToOtherTitlesByLanguage)
     EXPECT_EQ(carried.shownSubtitle, 0);
     EXPECT_TRUE(notes.isEmpty());
 
-    const DiscTitle english = titleWith("english", {audio(1, "en")}, {});
+    const DiscTitle english = TitleWithTracks("english", {MadeUpAudio(1, "en")}, {});
     const TitleTrackChoice lacking = ChoiceByLanguages(choice, english, notes);
     EXPECT_EQ(lacking.audio.size(), 1);
     EXPECT_TRUE(lacking.subtitles.isEmpty());

@@ -2,6 +2,7 @@
 // title's choice in the project, and Apply to all titles gives every title the same languages.
 
 #include "DiscWindowHarness.h"
+#include "MadeUpTracks.h"
 
 #include "windows/DiscTitleView.h"
 #include "windows/DiscTrackList.h"
@@ -12,40 +13,14 @@
 
 namespace {
 
-AudioTrack audio(int index, const QString& dvdLanguage)
-{
-    AudioTrack track;
-    track.streamIndex = index;
-    track.codec = QStringLiteral("aac");
-    track.channels = 2;
-    track.dvdLanguage = dvdLanguage;
-    return track;
-}
-
-DiscTitle titleWith(const QString& name, const QList<AudioTrack>& sound)
-{
-    TitleFacts facts;
-    facts.playTimeMs = 60'000;
-    facts.ratio = 4.0 / 3.0;
-    facts.audioChannels = 2;
-    SourceTracks tracks;
-    tracks.audio = sound;
-    SubtitleTrack english;
-    english.streamIndex = 9;
-    english.kind = SubtitleKind::Srt;
-    english.dvdLanguage = QStringLiteral("en");
-    tracks.subtitles = {english};
-    facts.tracks = tracks;
-    return DiscTitle{QStringLiteral("/videos/%1.mkv").arg(name), name, facts};
-}
-
 struct DiscWindowTracks : DiscWindowTestBase {};
 
 TEST_F(DiscWindowTracks, TheSelectedTitlesTracksAreItsChoiceAndApplyToAllCarriesThem)
 {
     DiscTitleModel& model = window->titleModel();
-    model.setTitles({titleWith("first", {audio(1, "en"), audio(2, "de")}),
-                     titleWith("second", {audio(1, "de"), audio(3, "en"), audio(4, "fr")})});
+    model.setTitles({TitleWithTracks("first", {MadeUpAudio(1, "en"), MadeUpAudio(2, "de")}, {MadeUpSubtitle(9, "en")}),
+        TitleWithTracks(
+            "second", {MadeUpAudio(1, "de"), MadeUpAudio(3, "en"), MadeUpAudio(4, "fr")}, {MadeUpSubtitle(9, "en")})});
     auto* list = find<DiscTrackList>("trackList");
     auto* table = find<QTableWidget>("trackTable");
     ASSERT_TRUE(list && table);
