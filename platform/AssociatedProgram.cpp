@@ -1,6 +1,7 @@
 #include "platform/AssociatedProgram.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cstring>
 #include <memory>
 
@@ -21,6 +22,19 @@ struct ObjectDeleter {
 };
 
 using GText = std::unique_ptr<gchar, GFreeDeleter>;
+
+// The bare program of a desktop entry (taken over), or empty.
+QString ProgramOf(GAppInfo* rawApplication)
+{
+    const std::unique_ptr<GAppInfo, ObjectDeleter> application(rawApplication);
+    if (!application)
+        return QString();
+    // Not g_app_info_get_executable: it cuts a quoted path with blanks at its first blank.
+    const char* commandLine = g_app_info_get_commandline(application.get());
+    if (commandLine == nullptr)
+        return QString();
+    return ProgramOfCommandLine(QFile::decodeName(commandLine));
+}
 
 } // namespace
 
@@ -52,13 +66,14 @@ QString FindAssociatedProgram(const QString& fileName)
     if (!contentType || g_content_type_is_unknown(contentType.get()))
         return QString();
 
-    const std::unique_ptr<GAppInfo, ObjectDeleter> application(
-        g_app_info_get_default_for_type(contentType.get(), FALSE));
-    if (!application)
+    return ProgramOf(g_app_info_get_default_for_type(contentType.get(), FALSE));
+}
+
+QString FindSchemeHandler(const QString& scheme)
+{
+    // Only a plain scheme name is looked up: anything else would name another kind of type.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
+    if (!plain.match(scheme).hasMatch())
         return QString();
-    // Not g_app_info_get_executable: it cuts a quoted path with blanks at its first blank.
-    const char* commandLine = g_app_info_get_commandline(application.get());
-    if (commandLine == nullptr)
-        return QString();
-    return ProgramOfCommandLine(QFile::decodeName(commandLine));
+    return ProgramOf(g_app_info_get_default_for_uri_scheme(scheme.toLatin1().constData()));
 }

@@ -15,6 +15,8 @@ using Place = XdgTestTree::Place;
 // How the parent hands the child the name to look up and the file for the answer.
 const char* const kNameVariable = "TAMSEL_LOOKUP_NAME";
 const char* const kAnswerVariable = "TAMSEL_LOOKUP_ANSWER";
+// Set instead of the name: the URL scheme whose handler is looked up.
+const char* const kSchemeVariable = "TAMSEL_LOOKUP_SCHEME";
 
 } // namespace
 
@@ -24,7 +26,9 @@ TEST(AssociatedProgramChild, DISABLED_Answer)
     const QString answerFile = qEnvironmentVariable(kAnswerVariable);
     if (answerFile.isEmpty())
         GTEST_SKIP() << "started by the lookup tests in a tree of their own";
-    const QString answer = FindAssociatedProgram(qEnvironmentVariable(kNameVariable));
+    const QString answer = qEnvironmentVariableIsSet(kSchemeVariable)
+                               ? FindSchemeHandler(qEnvironmentVariable(kSchemeVariable))
+                               : FindAssociatedProgram(qEnvironmentVariable(kNameVariable));
     QFile file(answerFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(answer.toUtf8());
@@ -171,3 +175,38 @@ TEST_P(FindAssociatedProgramInTree, Answers)
 
 INSTANTIATE_TEST_SUITE_P(Lookups, FindAssociatedProgramInTree, ::testing::ValuesIn(kLookupCases),
                          [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+TEST(FindSchemeHandler, AnswersTheHandlerOnRecordForTheScheme)
+{
+    const struct {
+        const char* name;
+        bool handlerOnRecord;
+        QString scheme;
+        QString program; // "@" stands for the tree's root
+    } cases[] = {
+        {"handler on record", true, "dvd", "@/my players/dvd player"},
+        {"another scheme", true, "bluray", ""},
+        {"nothing on record", false, "dvd", ""},
+        {"not a scheme name", true, "dvd/../x", ""},
+        {"empty", true, "", ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        XdgTestTree tree(folder.path());
+        ASSERT_TRUE(XdgTestTree::writeScript(tree.root() + "/my players/dvd player", "#!/bin/sh\n"));
+        if (c.handlerOnRecord) {
+            tree.addEntry(Place::System, "dvd-player.desktop", "\"" + tree.root() + "/my players/dvd player\" %U",
+                          {"x-scheme-handler/dvd"});
+        }
+        const QString answerFile = tree.root() + "/answer.txt";
+        QString output;
+        ASSERT_EQ(tree.runChild("AssociatedProgramChild.DISABLED_Answer",
+                                {{kSchemeVariable, c.scheme}, {kAnswerVariable, answerFile}}, &output),
+                  0)
+            << c.name << ": " << output.toStdString();
+        QFile answer(answerFile);
+        ASSERT_TRUE(answer.open(QIODevice::ReadOnly)) << c.name << ": " << output.toStdString();
+        EXPECT_EQ(QString::fromUtf8(answer.readAll()), QString(c.program).replace('@', tree.root())) << c.name;
+    }
+}
