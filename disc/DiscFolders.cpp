@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -121,7 +122,18 @@ DiscTargetCheck CheckDiscTarget(const QString& target, bool makeImage)
     check.refusal = DiscRunLock::heldElsewhere(folder, work);
     if (check.refusal.isEmpty())
         check.refusal = folderRefusal(folder, work, makeImage);
-    if (!check.refusal.isEmpty() || !makeImage)
+    if (!check.refusal.isEmpty())
+        return check;
+    // The work folder is the target's neighbour: one file system holds both, the one of the
+    // nearest folder that is there now.
+    QString existing = folder;
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    const QStorageInfo storage(existing);
+    if (storage.isValid())
+        check.freeBytes = storage.bytesAvailable();
+    check.makesImage = makeImage;
+    if (!makeImage)
         return check;
     const QFileInfo image(IsoImageName(folder));
     if (image.exists() && !image.isFile())

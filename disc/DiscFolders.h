@@ -17,6 +17,9 @@ struct DiscTargetCheck {
     // Asked before an image the folder already holds is replaced by the new one; empty when
     // there is none (or no image is made).
     QString imageQuestion;
+    // What the target's file system has free for the run; -1 when it cannot be told.
+    qint64 freeBytes = -1;
+    bool makesImage = false;
 };
 
 // Checks the target and its work folder the way the run will use them: each missing folder is

@@ -788,12 +788,11 @@ void DiscRun::onChecked(const DiscCheckReport& report, const QString& made, qint
     if (!s.running)
         return;
     if (report.passed()) {
-        emit note(QStringLiteral("The disc plays as planned: %1 title%2 and %3 menu page%4 played as a player plays "
-                                 "them.")
-                      .arg(report.navigation.titles.size())
-                      .arg(report.navigation.titles.size() == 1 ? QString() : QStringLiteral("s"))
-                      .arg(report.navigation.menus.size())
-                      .arg(report.navigation.menus.size() == 1 ? QString() : QStringLiteral("s")));
+        const qsizetype titles = report.navigation.titles.size();
+        emit note(QStringLiteral("The disc plays as planned: %1 title%2%3, played as a player plays them.")
+                      .arg(titles)
+                      .arg(titles == 1 ? QString() : QStringLiteral("s"))
+                      .arg(report.navigation.menus.isEmpty() ? QString() : QStringLiteral(" and the menus")));
         if (s.running)
             succeed(made, bytes);
         return;

@@ -115,6 +115,13 @@ DiscPlanWords DescribeDiscPlan(const DiscProject& project, const DiscPlan& plan,
     words.lines << plan.notes;
     for (const QString& warning : plan.warnings)
         words.questions << warning + QStringLiteral("\nMake the disc anyway?");
+    // At its fullest the run holds the titles in its work folder, the authored DVD and the image.
+    const qint64 needed = plan.predictedBytes * (target.makesImage ? 3 : 2);
+    if (target.freeBytes >= 0 && target.freeBytes < needed)
+        words.questions << QStringLiteral("The target's disk has %1 free, but making the disc takes about %2 there "
+                                          "at its fullest (the encoded titles, the DVD%3).\nMake the disc anyway?")
+                               .arg(SizeText(target.freeBytes), SizeText(needed),
+                                    target.makesImage ? QStringLiteral(" and its image") : QString());
     if (!target.imageQuestion.isEmpty()) {
         words.questions << target.imageQuestion;
         words.replacesImage = true;

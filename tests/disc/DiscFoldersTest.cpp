@@ -167,3 +167,11 @@ TEST_F(DiscFoldersTest, AKilledRunLeavesNoLockBehind)
 }
 
 } // namespace
+
+TEST_F(DiscFoldersTest, TheFreeRoomOfTheTargetsDiskIsToldForThePlan)
+{
+    const DiscTargetCheck missing = CheckDiscTarget(path("a/b/DVD"), true);
+    EXPECT_GT(missing.freeBytes, 0) << "told from the nearest folder that is there";
+    EXPECT_TRUE(missing.makesImage);
+    EXPECT_FALSE(CheckDiscTarget(path("DVD"), false).makesImage);
+}

@@ -10,6 +10,7 @@ tamsel_tests(test_disc_unit unit
   DiscLandingTest.cpp
   TitleTracksTest.cpp
   ChoiceByLanguagesTest.cpp
+  DiscWordsTest.cpp
   TitleSubtitlesTest.cpp
   DiscMenuPlanTest.cpp)
 
