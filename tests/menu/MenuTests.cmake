@@ -9,6 +9,9 @@ add_library(tamsel_test_dvdplayer STATIC
   support/MenuDiscCheck.cpp support/MenuDiscCheck.h
   support/MenuTestDisc.cpp support/MenuTestDisc.h)
 target_link_libraries(tamsel_test_dvdplayer PUBLIC tamsel_test_core tamsel_menu PRIVATE PkgConfig::DVDNAV PkgConfig::DVDREAD)
+if(TAMSEL_PCH)
+  target_precompile_headers(tamsel_test_dvdplayer REUSE_FROM tamsel_test_core)
+endif()
 
 # Logic alone: no application object.
 tamsel_tests(test_menu_unit unit
