@@ -55,12 +55,16 @@ DiscWindow::~DiscWindow()
 {
     if (run_)
         run_->stop();
+    if (check_)
+        check_->stop();
 }
 
 void DiscWindow::connectHandlers()
 {
     connect(makeDiscButton_, &QPushButton::clicked, makeDiscAction_, &QAction::trigger);
     connect(breakButton_, &QPushButton::clicked, breakAction_, &QAction::trigger);
+    connect(playDiscButton_, &QPushButton::clicked, playDiscAction_, &QAction::trigger);
+    connect(stopCheckButton_, &QPushButton::clicked, this, [this] { guarded([this] { stopCheck(); }); });
     connect(targetBrowseButton_, &QPushButton::clicked, this, [this] { guarded([this] { pickTarget(); }); });
 
     connect(model_, &DiscTitleModel::titlesChanged, this, [this] { onProjectEdited(); });
@@ -253,10 +257,11 @@ void DiscWindow::updateTitleActions()
     moveUpAction_->setEnabled(idle && !rows.isEmpty() && rows.first() > 0);
     moveDownAction_->setEnabled(idle && !rows.isEmpty() && rows.last() < count - 1);
     openProjectAction_->setEnabled(idle);
-    makeDiscAction_->setEnabled(idle && count > 0);
-    makeDiscButton_->setEnabled(idle && count > 0);
+    makeDiscAction_->setEnabled(idle && !isChecking() && count > 0);
+    makeDiscButton_->setEnabled(idle && !isChecking() && count > 0);
     breakAction_->setEnabled(!idle);
     breakButton_->setEnabled(!idle);
+    updateCheckActions();
 }
 
 void DiscWindow::updateWindowTitle()
@@ -291,6 +296,9 @@ void DiscWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A check is quick to make again: it goes with the window, unasked.
+    if (check_)
+        stopCheck();
     saveLook();
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/BurnSettings.h"
+#include "check/DiscCheck.h"
 #include "disc/DiscPlan.h"
 #include "disc/DiscProject.h"
 #include "disc/DiscRun.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class DiscCheckTree;
 class DiscFillBar;
 class DiscMenuPanel;
 class DiscTitleModel;
@@ -28,6 +30,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QSplitter;
+class QTabWidget;
 class QVBoxLayout;
 
 // The disc window: several videos on one disc. The titles in the order they play, the disc's
@@ -49,6 +52,10 @@ public:
     const QString& projectFile() const { return projectFile_; }
     bool hasUnsavedChanges() const { return isWindowModified(); }
     bool isRunning() const { return run_ != nullptr; }
+    // A disc picked by "Check a disc..." is being played by the check.
+    bool isChecking() const { return check_ != nullptr; }
+    // The disc "Play the disc" opens: the last one made or checked; empty when there is none.
+    const QString& playableDisc() const { return playableDisc_; }
     DiscTitleModel& titleModel() { return *model_; }
     DiscMenuPanel& menuPanel() { return *menuPanel_; }
 
@@ -72,6 +79,15 @@ public:
     bool saveProjectAs();
     void makeDisc();
     void breakRun();
+    // Asks for a DVD folder (its VIDEO_TS.IFO) or an image and checks it in the background
+    // (DiscWindowCheck.cpp).
+    void checkDisc();
+    void checkDiscAt(const QString& disc);
+    void stopCheck();
+    // A check's result in the check panel; a disc that could be read becomes the one to play.
+    void showCheckReport(const DiscCheckReport& report);
+    // Opens the playable disc in the desktop's DVD player, or says why it cannot.
+    void playDisc();
     // The plan of what the window holds, shown in the bar, the list and the plan's lines.
     void refreshPlan();
 
@@ -127,6 +143,11 @@ private:
     bool askToDropChanges();
 
     void setRunning(bool running);
+    QWidget* buildBottomTabs();
+    QWidget* buildCheckPanel();
+    void onCheckFinished(const DiscCheckReport& report);
+    void setPlayableDisc(const QString& disc);
+    void updateCheckActions();
     void onRunFinished(const DiscRun::Result& result);
     void addLogLine(const QString& line);
     // The track list shows the one selected title's tracks; Apply to all carries its choice.
@@ -140,6 +161,8 @@ private:
     QString projectFile_;
     bool showing_ = false; // settings being put into the controls: not an edit
     DiscRun* run_ = nullptr;
+    DiscCheck* check_ = nullptr;
+    QString playableDisc_;
     BurnSettings burner_;
 
     QAction* addVideosAction_ = nullptr;
@@ -151,6 +174,8 @@ private:
     QAction* saveProjectAsAction_ = nullptr;
     QAction* makeDiscAction_ = nullptr;
     QAction* breakAction_ = nullptr;
+    QAction* checkDiscAction_ = nullptr;
+    QAction* playDiscAction_ = nullptr;
     QAction* closeAction_ = nullptr;
 
     QWidget* settingsPanel_ = nullptr;
@@ -174,16 +199,24 @@ private:
     QLabel* warningsLabel_ = nullptr;
     QPushButton* makeDiscButton_ = nullptr;
     QPushButton* breakButton_ = nullptr;
+    QPushButton* playDiscButton_ = nullptr;
     QProgressBar* discProgressBar_ = nullptr;
     QLabel* timeLeftLabel_ = nullptr;
     QLabel* resultLabel_ = nullptr;
     QPlainTextEdit* logPane_ = nullptr;
+    QTabWidget* bottomTabs_ = nullptr;
+    QLabel* checkSummaryLabel_ = nullptr;
+    QPushButton* stopCheckButton_ = nullptr;
+    DiscCheckTree* checkTree_ = nullptr;
     QSplitter* mainSplitter_ = nullptr;
     QSplitter* contentSplitter_ = nullptr;
 };
 
 // The project file filter of the open and save dialogs.
 inline const QString kDiscProjectFilter = QStringLiteral("Tamsel disc projects (*.tamseldisc);;All files (*)");
+// What "Check a disc..." lists: images, and the VIDEO_TS.IFO that stands for its DVD folder.
+inline const QString kDiscToCheckFilter =
+    QStringLiteral("DVD images and folders (*.iso *.ISO VIDEO_TS.IFO video_ts.ifo);;All files (*)");
 // The videos the add dialog lists first.
 inline const QString kVideoFilter =
     QStringLiteral("Videos (*.mp4 *.m4v *.mkv *.webm *.avi *.mov *.mpg *.mpeg *.vob *.ts *.mts *.m2ts *.wmv *.flv "

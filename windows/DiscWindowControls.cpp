@@ -5,6 +5,7 @@
 #include "windows/DiscWindow.h"
 
 #include "windows/DiscCapacities.h"
+#include "windows/DiscCheckTree.h"
 #include "windows/DiscFillBar.h"
 #include "windows/DiscMenuPanel.h"
 #include "windows/DiscTitleModel.h"
@@ -34,7 +35,10 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,6 +153,14 @@ void DiscWindow::buildActions()
     breakAction_ = makeAction({"breakAction", QStringLiteral("&Break"), QStringLiteral("Stop making the disc"),
                                {QKeySequence(Qt::CTRL | Qt::Key_Period)}, "process-stop"},
                               [this] { breakRun(); });
+    checkDiscAction_ = makeAction({"checkDiscAction", QStringLiteral("&Check a disc..."),
+                                   QStringLiteral("Play a DVD folder or image as a player would and list its faults"),
+                                   {QKeySequence(Qt::CTRL | Qt::Key_K)}, "media-optical"},
+                                  [this] { checkDisc(); });
+    playDiscAction_ = makeAction({"playDiscAction", QStringLiteral("&Play the disc"),
+                                  QStringLiteral("Open the disc made or checked last in the desktop's DVD player"),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_P)}, "media-playback-start"},
+                                 [this] { playDisc(); });
     // Closing asks its own questions in closeEvent().
     closeAction_ = new QAction(QStringLiteral("&Close"), this);
     closeAction_->setObjectName(QStringLiteral("closeAction"));
@@ -159,7 +171,7 @@ void DiscWindow::buildActions()
     for (QAction* action : {removeTitlesAction_, moveUpAction_, moveDownAction_})
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     for (QAction* action : {addVideosAction_, openProjectAction_, saveProjectAction_, saveProjectAsAction_,
-                            makeDiscAction_, breakAction_, closeAction_})
+                            makeDiscAction_, breakAction_, checkDiscAction_, playDiscAction_, closeAction_})
         addAction(action);
 }
 
@@ -179,12 +191,16 @@ void DiscWindow::buildToolBar()
     toolBar->addSeparator();
     addTool(openProjectAction_, "openProjectButton");
     addTool(saveProjectAction_, "saveProjectButton");
+    toolBar->addSeparator();
+    addTool(checkDiscAction_, "checkDiscButton");
 }
 
 void DiscWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Project"));
     file->addActions({openProjectAction_, saveProjectAction_, saveProjectAsAction_});
+    file->addSeparator();
+    file->addAction(checkDiscAction_);
     file->addSeparator();
     file->addAction(closeAction_);
     QMenu* titles = menuBar()->addMenu(QStringLiteral("&Titles"));
@@ -193,6 +209,8 @@ void DiscWindow::buildMenus()
     titles->addActions({moveUpAction_, moveDownAction_});
     QMenu* disc = menuBar()->addMenu(QStringLiteral("&Disc"));
     disc->addActions({makeDiscAction_, breakAction_});
+    disc->addSeparator();
+    disc->addAction(playDiscAction_);
     for (QMenu* menu : {file, titles, disc})
         menu->setToolTipsVisible(true);
 }
@@ -219,7 +237,7 @@ void DiscWindow::buildControls()
 
     mainSplitter_ = Named(new QSplitter(Qt::Vertical), "mainSplitter");
     mainSplitter_->addWidget(top);
-    mainSplitter_->addWidget(buildLogPane());
+    mainSplitter_->addWidget(buildBottomTabs());
     mainSplitter_->setStretchFactor(0, 3);
     mainSplitter_->setStretchFactor(1, 1);
 
@@ -389,7 +407,7 @@ void DiscWindow::addPlanPanel(QVBoxLayout* layout)
     layout->addWidget(warningsLabel_);
 }
 
-// The run: its progress and time left, Break and Make disc, and what it made.
+// The run: its progress and time left, Play the disc, Break and Make disc, and what it made.
 void DiscWindow::addRunPanel(QVBoxLayout* layout)
 {
     discProgressBar_ = Named(new QProgressBar, "discProgressBar");
@@ -404,11 +422,48 @@ void DiscWindow::addRunPanel(QVBoxLayout* layout)
     breakButton_ = Named(new QPushButton(breakAction_->icon(), QStringLiteral("Break")), "breakButton",
                          breakAction_->toolTip());
     breakButton_->setEnabled(false);
+    playDiscButton_ = Named(new QPushButton(playDiscAction_->icon(), QStringLiteral("Play the disc")), "playDiscButton",
+                            playDiscAction_->toolTip());
+    playDiscButton_->setEnabled(false);
     resultLabel_ = Named(new QLabel, "resultLabel");
     resultLabel_->setWordWrap(true);
     resultLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addLayout(Row({discProgressBar_, timeLeftLabel_, breakButton_, makeDiscButton_}, 0));
+    layout->addLayout(Row({discProgressBar_, timeLeftLabel_, playDiscButton_, breakButton_, makeDiscButton_}, 0));
     layout->addWidget(resultLabel_);
+}
+
+// Below the run: the tools' log, and the last check's result beside it.
+QWidget* DiscWindow::buildBottomTabs()
+{
+    bottomTabs_ = Named(new QTabWidget, "bottomTabs");
+    bottomTabs_->setDocumentMode(true);
+    bottomTabs_->addTab(buildLogPane(), QStringLiteral("&Log"));
+    bottomTabs_->addTab(buildCheckPanel(), QStringLiteral("Disc chec&k"));
+    // Two tabs never need scrolling; its arrows would only be stops for Tab that lead nowhere.
+    bottomTabs_->tabBar()->setUsesScrollButtons(false);
+    for (QToolButton* arrow : bottomTabs_->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
+    return bottomTabs_;
+}
+
+// What the last check found: one line, and the disc as a tree with its faults marked.
+QWidget* DiscWindow::buildCheckPanel()
+{
+    auto* panel = Named(new QWidget, "checkPanel");
+    checkSummaryLabel_ = Named(new QLabel(QStringLiteral("No disc checked yet. Each disc made is checked; \"Check a "
+                                                         "disc...\" checks any DVD folder or image.")),
+                               "checkSummaryLabel");
+    checkSummaryLabel_->setWordWrap(true);
+    checkSummaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stopCheckButton_ = Named(new QPushButton(QIcon::fromTheme(QStringLiteral("process-stop")), QStringLiteral("St&op")),
+                             "stopCheckButton", QStringLiteral("Stop checking the disc"));
+    stopCheckButton_->setEnabled(false);
+    checkTree_ = Named(new DiscCheckTree, "checkTree");
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addLayout(Row({checkSummaryLabel_, stopCheckButton_}, 0));
+    layout->addWidget(checkTree_, 1);
+    return panel;
 }
 
 // The tools' command lines and output, kept.

@@ -98,6 +98,13 @@ void DiscWindow::makeDisc()
         discProgressBar_->setValue(std::clamp(percent, 0, 100));
         timeLeftLabel_->setText(remainingMs ? TimeLeftText(*remainingMs) : QString());
     });
+    connect(run_, &DiscRun::checked, this,
+            [this](const DiscCheckReport& report) { guarded([&] { showCheckReport(report); }); });
+    // Ahead of onRunFinished(), which lets go of the run: what was made can be played, done or not.
+    connect(run_, &DiscRun::finished, this, [this](const DiscRun::Result& result) {
+        if (!result.stopped && !result.made.isEmpty())
+            setPlayableDisc(result.made);
+    });
     connect(run_, &DiscRun::finished, this,
             [this](const DiscRun::Result& result) { guarded([&] { onRunFinished(result); }); });
     setRunning(true);

@@ -388,6 +388,7 @@ TEST_F(DiscWindowTest, EveryActionShowsItsShortcutInItsTooltip)
         {"moveUpAction", "Ctrl+Up"},         {"moveDownAction", "Ctrl+Down"},
         {"openProjectAction", "Ctrl+Shift+O"}, {"saveProjectAction", "Ctrl+S"},
         {"makeDiscAction", "Ctrl+Return"},  {"breakAction", "Ctrl+."},
+        {"checkDiscAction", "Ctrl+K"},      {"playDiscAction", "Ctrl+P"},
     };
     for (const auto& c : cases) {
         auto* action = find<QAction>(c.action);
@@ -397,7 +398,8 @@ TEST_F(DiscWindowTest, EveryActionShowsItsShortcutInItsTooltip)
     }
     EXPECT_TRUE(find<QPushButton>("makeDiscButton")->toolTip().endsWith("(Ctrl+Return)"));
     for (const char* button : {"addVideosButton", "removeTitlesButton", "moveUpButton", "moveDownButton",
-                               "openProjectButton", "saveProjectButton", "targetBrowseButton", "breakButton"})
+                               "openProjectButton", "saveProjectButton", "targetBrowseButton", "breakButton",
+                               "checkDiscButton", "playDiscButton", "stopCheckButton"})
         EXPECT_NE(find<QWidget>(button), nullptr) << button;
 }
 
@@ -411,7 +413,7 @@ TEST_F(DiscWindowTest, TabWalksTheControlsInReadingOrder)
         "targetBrowseButton", "makeIsoCheck", "burnCheck", "trackTable", "trackUpButton", "trackDownButton",
         "applyTracksToAllButton", "shownSubtitleCombo", "menuCheck", "menuTitleEdit", "menuThemeCombo",
         "menuBackgroundEdit", "menuBackgroundBrowseButton", "menuPreviousPageButton", "menuNextPageButton",
-        "breakButton", "makeDiscButton", "logPane"};
+        "playDiscButton", "breakButton", "makeDiscButton", "bottomTabs", "logPane", "stopCheckButton", "checkTree"};
     QStringList walked;
     QWidget* widget = find<QWidget>("titleList");
     ASSERT_NE(widget, nullptr);

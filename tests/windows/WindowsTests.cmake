@@ -22,6 +22,8 @@ tamsel_tests(test_windows_gui gui
   DiscTrackListTest.cpp
   DiscWindowTracksTest.cpp
   # The menu's preview is compared with the pages the program draws without a display.
-  DiscMenuPanelTest.cpp)
-target_link_libraries(test_windows_gui PRIVATE tamsel_cli)
-add_dependencies(test_windows_gui tamsel)
+  DiscMenuPanelTest.cpp
+  # Discs checked by the player beside the program; good ones made as a run makes them.
+  DiscCheckPanelTest.cpp)
+target_link_libraries(test_windows_gui PRIVATE tamsel_cli tamsel_test_dvdplayer)
+add_dependencies(test_windows_gui tamsel tamsel-disc-player)
