@@ -8,7 +8,7 @@ tamsel_tests(test_cli_unit unit
   DiscProgressTest.cpp)
 target_link_libraries(test_cli_unit PRIVATE tamsel_cli)
 
-tamsel_tests(test_cli_tools tools
+tamsel_tests(test_cli_tools tools COST 15
   CommandLineRunTest.cpp
   # What `tamsel disc` draws, with a menu or without, and what it refuses before drawing.
   DiscDrawingRunTest.cpp

@@ -14,7 +14,7 @@ tamsel_tests(test_disc_unit unit
   TitleSubtitlesTest.cpp
   DiscMenuPlanTest.cpp)
 
-tamsel_tests(test_disc_tools tools
+tamsel_tests(test_disc_tools tools COST 100
   DiscRunTest.cpp
   DiscFillTest.cpp
   DiscResumeTest.cpp

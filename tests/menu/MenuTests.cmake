@@ -27,7 +27,7 @@ tamsel_tests(test_menu_gui gui MAIN drawing
   MenuPagePainterTest.cpp)
 target_link_libraries(test_menu_gui PRIVATE tamsel_test_dvdplayer)
 
-tamsel_tests(test_menu_tools tools MAIN drawing
+tamsel_tests(test_menu_tools tools MAIN drawing COST 12
   MenuVideoToolsTest.cpp
   MenuNavigationTest.cpp
   # The disc's whole road with its menu, walked as a player.

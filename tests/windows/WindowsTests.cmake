@@ -1,5 +1,5 @@
 # The windows, offscreen: the main window, the authoring dialog, the disc window.
-tamsel_tests(test_windows_gui gui
+tamsel_tests(test_windows_gui gui COST 30
   CaptionFitTest.cpp
   MainWindowTest.cpp
   MessageBoxTest.cpp
