@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "cli/DiscCommandPlan.h"
+#include "windows/DiscCheckTree.h"
 #include "windows/DiscTitleView.h"
 
 #include <QAction>
@@ -94,6 +95,15 @@ TEST_F(DiscWindowRun, MakesTheDiscOfTwoTitlesAndSaysWhatItMade)
     EXPECT_TRUE(log().contains("dvdauthor")) << log().toStdString();
     EXPECT_TRUE(find<QPushButton>("makeDiscButton")->isEnabled());
     EXPECT_TRUE(find<QWidget>("discGroup")->isEnabled());
+    // The run played the disc before calling it done; its result is in the check's tree, and the
+    // image is the disc Play opens.
+    EXPECT_EQ(find<QLabel>("checkSummaryLabel")->text(), "The disc plays as planned");
+    auto* checkTree = find<DiscCheckTree>("checkTree");
+    ASSERT_NE(checkTree->placeItem("titles"), nullptr);
+    EXPECT_EQ(checkTree->placeItem("titles")->text(0), "Titles (2)");
+    EXPECT_EQ(checkTree->placeItem("disc")->text(1), image);
+    EXPECT_EQ(window->playableDisc(), image);
+    EXPECT_TRUE(find<QPushButton>("playDiscButton")->isEnabled());
 
     // A player reads both titles, in the list's order.
     QString dvd;
