@@ -7,6 +7,7 @@
 #include "conversion/PlayTime.h"
 #include "disc/ConsoleToolStep.h"
 #include "disc/DiscAuthoring.h"
+#include "disc/DiscCheckPlanOf.h"
 #include "disc/DiscLanding.h"
 #include "disc/DiscMenuStep.h"
 #include "disc/DiscRunLock.h"
@@ -763,7 +764,10 @@ void DiscRun::checkMade(const QString& made, qint64 bytes)
         return;
     DiscCheckRequest request;
     request.disc = made;
-    request.plan = checkPlan();
+    QList<qint64> playTimesMs;
+    for (const State::Title& t : s.titles)
+        playTimesMs << (t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs);
+    request.plan = DiscCheckPlanOf(s.project, s.plan, playTimesMs, s.menus ? &*s.menus : nullptr);
     request.programFolder = s.options.checkerFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                               : s.options.checkerFolder;
     s.checkDone = 0;
@@ -809,40 +813,6 @@ void DiscRun::onChecked(const DiscCheckReport& report, const QString& made, qint
                                   "a look; it was not burned.")
                        .arg(report.faults.join(QStringLiteral("\n- ")), made);
     emit finished(result);
-}
-
-DiscCheckPlan DiscRun::checkPlan() const
-{
-    const State& s = *state_;
-    DiscCheckPlan plan;
-    const QList<int> discTitles = DiscTitleNumbers(s.plan.titleSets, int(s.titles.size()));
-    for (int i = 0; i < int(s.titles.size()); ++i) {
-        const State::Title& t = s.titles[i];
-        PlannedTitle planned;
-        planned.title = discTitles.value(i);
-        planned.label = s.project.titles[i].name;
-        planned.seconds = double(t.playTimeMs > 0 ? t.playTimeMs : t.encoding.playTimeMs) / 1000.0;
-        if (const TitleSetTracks* set = TitleSetTracksOf(s.plan, i)) {
-            for (const AudioSlot& slot : set->audio) {
-                if (!slot.dvdLanguage.isEmpty())
-                    planned.audio << slot.dvdLanguage;
-            }
-            for (const QString& language : set->subtitles) {
-                if (!language.isEmpty())
-                    planned.subtitles << language;
-            }
-        }
-        if (s.menus && i < s.menus->titleButtons.size()) {
-            planned.page = s.menus->titleButtons[i].page;
-            planned.button = s.menus->titleButtons[i].button;
-        }
-        plan.titles << planned;
-    }
-    if (s.menus) {
-        plan.playAllPage = s.menus->playAllButton.page;
-        plan.playAllButton = s.menus->playAllButton.button;
-    }
-    return plan;
 }
 
 bool DiscRun::fitsTheDisc(const QString& what, qint64 bytes)

@@ -127,8 +127,6 @@ private:
     // The made disc (folder or image) played as a player would; then succeed or fail.
     void checkMade(const QString& made, qint64 bytes);
     void onChecked(const DiscCheckReport& report, const QString& made, qint64 bytes);
-    // What the check compares the played disc with: the titles as encoded, their buttons.
-    DiscCheckPlan checkPlan() const;
     // Whether what was made fits the disc; when not, the run fails saying so.
     bool fitsTheDisc(const QString& what, qint64 bytes);
     // The title dvdauthor read when it failed, for its message; one an earlier run made is not

@@ -11,6 +11,7 @@ tamsel_tests(test_disc_unit unit
   TitleTracksTest.cpp
   ChoiceByLanguagesTest.cpp
   DiscWordsTest.cpp
+  DiscCheckPlanOfTest.cpp
   TitleSubtitlesTest.cpp
   DiscMenuPlanTest.cpp)
 
