@@ -1,6 +1,7 @@
 #include "windows/DiscCheckTree.h"
 
 #include <QHeaderView>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
@@ -60,6 +61,11 @@ DiscCheckTree::DiscCheckTree(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    faultIcon_ = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    QPixmap blank(side, side);
+    blank.fill(Qt::transparent);
+    blankIcon_ = QIcon(blank);
 }
 
 void DiscCheckTree::showReport(const DiscCheckReport& report)
@@ -107,6 +113,7 @@ QTreeWidgetItem* DiscCheckTree::add(QTreeWidgetItem* parent, const QString& plac
     item->setText(1, what);
     item->setToolTip(1, what);
     item->setData(0, kPlaceRole, place);
+    item->setIcon(0, blankIcon_);
     return item;
 }
 
@@ -167,7 +174,7 @@ void DiscCheckTree::mark(QTreeWidgetItem* item, const QString& fault)
     if (!faults.contains(fault))
         faults << fault;
     item->setData(0, kFaultsRole, faults);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    item->setIcon(0, faultIcon_);
     for (int column = 0; column < columnCount(); ++column) {
         item->setForeground(column, kFaultColour);
         item->setToolTip(column, faults.join(QLatin1Char('\n')));

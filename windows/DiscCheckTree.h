@@ -2,6 +2,7 @@
 
 #include "check/DiscCheck.h"
 
+#include <QIcon>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -30,6 +31,10 @@ private:
     void addTitles(const DiscNavigation& navigation);
     void addFaults(const QStringList& faults);
     void mark(QTreeWidgetItem* item, const QString& fault);
+
+    QIcon faultIcon_;
+    // Unmarked items keep the mark's room, so names stay in line down the tree.
+    QIcon blankIcon_;
 };
 
 // The check in one line: "The disc plays as planned", "2 faults", or why the disc cannot be read.

@@ -142,9 +142,12 @@ TEST_F(DiscCheckPanel, TheTreeShowsTheDiscAndMarksEachFaultOnItsItem)
     EXPECT_TRUE(faultsOn("disc").contains(count));
     EXPECT_TRUE(faultsOn("page 1 button 1").isEmpty());
     EXPECT_TRUE(faultsOn("title 1").isEmpty());
+    // Marked by an icon of their own, the same on every marked item.
     QTreeWidgetItem* marked = tree()->placeItem("page 1 button 2");
+    const qint64 mark = marked->icon(0).cacheKey();
     EXPECT_FALSE(marked->icon(0).isNull());
-    EXPECT_TRUE(tree()->placeItem("page 1 button 1")->icon(0).isNull());
+    EXPECT_NE(tree()->placeItem("page 1 button 1")->icon(0).cacheKey(), mark);
+    EXPECT_EQ(tree()->placeItem("title 3")->icon(0).cacheKey(), mark);
     EXPECT_TRUE(marked->toolTip(0).contains(hidden));
     EXPECT_TRUE(marked->parent()->isExpanded());
 
@@ -155,7 +158,7 @@ TEST_F(DiscCheckPanel, TheTreeShowsTheDiscAndMarksEachFaultOnItsItem)
     ASSERT_EQ(faults->childCount(), report.faults.size());
     for (int i = 0; i < faults->childCount(); ++i) {
         EXPECT_EQ(faults->child(i)->text(1), report.faults[i]);
-        EXPECT_FALSE(faults->child(i)->icon(0).isNull());
+        EXPECT_EQ(faults->child(i)->icon(0).cacheKey(), mark);
     }
 
     // The navigation: where the first play and each button go, each title's facts and end.
