@@ -213,7 +213,7 @@ void checkTrackChoice(const QJsonValue& value, const QString& title, QString& er
     const QJsonObject choice = value.toObject();
     FieldReader tracks(choice, where + QStringLiteral(": "), error);
     qsizetype subtitles = 0;
-    for (const QString key : {QStringLiteral("audio"), QStringLiteral("subtitles")}) {
+    for (const QString& key : {QStringLiteral("audio"), QStringLiteral("subtitles")}) {
         const QJsonValue list = choice.value(key);
         if (list.isUndefined())
             continue;
@@ -381,14 +381,14 @@ DiscProjectTarget CheckDiscProjectTarget(const QString& file)
         return {};
     const QString refusal = QStringLiteral("The disc project is not saved: %1 %2, and it is kept as it is");
     if (facts.kind == PathFacts::Kind::Unreachable)
-        return {DiscProjectTarget::Kind::Other, QStringLiteral("The disc project is not saved: %1 cannot be reached: %2")
-                                                    .arg(shown, facts.error)};
+        return {DiscProjectTarget::Kind::Other,
+                QStringLiteral("The disc project is not saved: %1 cannot be reached: %2").arg(shown, facts.error), {}};
     if (facts.kind != PathFacts::Kind::File)
-        return {DiscProjectTarget::Kind::Other, refusal.arg(shown, QStringLiteral("is ") + KindName(facts.kind))};
+        return {DiscProjectTarget::Kind::Other, refusal.arg(shown, QStringLiteral("is ") + KindName(facts.kind)), {}};
     const ProjectDocument document = readProjectDocument(file);
     if (!document.error.isEmpty())
-        return {DiscProjectTarget::Kind::Other,
-                refusal.arg(shown, QStringLiteral("is there and is not a disc project"))};
+        return {DiscProjectTarget::Kind::Other, refusal.arg(shown, QStringLiteral("is there and is not a disc project")),
+                {}};
     return {DiscProjectTarget::Kind::Project, QString(),
             QStringLiteral("The disc project %1 is there already. Replace it?").arg(shown)};
 }
