@@ -249,3 +249,25 @@ QString LandingText(const Landing& landing)
         .arg(landing.titles.size() == 1 ? QStringLiteral("title") : QStringLiteral("titles"), titleList(landing.titles),
              rest);
 }
+
+QString PlayedLengthText(double seconds)
+{
+    const qint64 tenths = qRound64(seconds * 10);
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(tenths / 36000)
+        .arg(tenths / 600 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
+QString StreamLanguagesText(const QList<StreamLanguage>& streams)
+{
+    if (streams.isEmpty())
+        return QStringLiteral("none");
+    QStringList texts;
+    for (const StreamLanguage& stream : streams) {
+        const QString language = stream.language.isEmpty() ? QStringLiteral("no language") : stream.language;
+        texts << (stream.format.isEmpty() ? language : QStringLiteral("%1 (%2)").arg(language, stream.format));
+    }
+    return texts.join(QStringLiteral(", "));
+}

@@ -103,3 +103,7 @@ DiscNavigation NavigationFromJson(const QJsonObject& json);
 
 // "title 2, then menu page 1 with button 3 lit", "the disc stops", ...
 QString LandingText(const Landing& landing);
+// "0:01:02.5": a title's length as the player read it.
+QString PlayedLengthText(double seconds);
+// "en (ac3), de (ac3)", "no language", "none": a title's streams.
+QString StreamLanguagesText(const QList<StreamLanguage>& streams);

@@ -4,28 +4,6 @@
 
 namespace {
 
-QString length(double seconds)
-{
-    const qint64 tenths = qRound64(seconds * 10);
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(tenths / 36000)
-        .arg(tenths / 600 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths % 10);
-}
-
-QString streams(const QList<StreamLanguage>& list)
-{
-    if (list.isEmpty())
-        return QStringLiteral("none");
-    QStringList texts;
-    for (const StreamLanguage& s : list) {
-        const QString language = s.language.isEmpty() ? QStringLiteral("?") : s.language;
-        texts << (s.format.isEmpty() ? language : QStringLiteral("%1 (%2)").arg(language, s.format));
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
 QString where(const CheckedPage& page)
 {
     return page.titleSet == 0 ? QStringLiteral("video manager, program chain %1").arg(page.programChain)
@@ -98,10 +76,10 @@ QString CheckReportText(const DiscCheckReport& report)
         text += QStringLiteral("  title %1 (title set %2): %3, %4 chapter%5, sound %6, subtitles %7\n")
                     .arg(t.title)
                     .arg(t.titleSet)
-                    .arg(length(t.seconds))
+                    .arg(PlayedLengthText(t.seconds))
                     .arg(t.chapters)
                     .arg(t.chapters == 1 ? QString() : QStringLiteral("s"))
-                    .arg(streams(t.audio), streams(t.subtitles));
+                    .arg(StreamLanguagesText(t.audio), StreamLanguagesText(t.subtitles));
         text += QStringLiteral("    played from its title key: %1\n").arg(LandingText(t.titleKey));
         text += QStringLiteral("    MENU: %1\n").arg(LandingText(t.menuKey));
         text += QStringLiteral("    TOP MENU: %1\n").arg(LandingText(t.topMenuKey));

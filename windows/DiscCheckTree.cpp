@@ -10,28 +10,6 @@ namespace {
 
 const QColor kFaultColour(0xb0, 0x1e, 0x1e);
 
-QString LengthText(double seconds)
-{
-    const qint64 tenths = qRound64(seconds * 10);
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(tenths / 36000)
-        .arg(tenths / 600 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths % 10);
-}
-
-QString StreamsText(const QList<StreamLanguage>& streams)
-{
-    if (streams.isEmpty())
-        return QStringLiteral("none");
-    QStringList texts;
-    for (const StreamLanguage& stream : streams) {
-        const QString language = stream.language.isEmpty() ? QStringLiteral("no language") : stream.language;
-        texts << (stream.format.isEmpty() ? language : QStringLiteral("%1 (%2)").arg(language, stream.format));
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
 QString Plural(int count, const QString& one, const QString& many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
@@ -142,13 +120,13 @@ void DiscCheckTree::addTitles(const DiscNavigation& navigation)
         QTreeWidgetItem* item =
             add(titles, place, QStringLiteral("Title %1").arg(title.title),
                 QStringLiteral("%1, %2, sound %3, subtitles %4")
-                    .arg(LengthText(title.seconds),
+                    .arg(PlayedLengthText(title.seconds),
                          Plural(title.chapters, QStringLiteral("chapter"), QStringLiteral("chapters")),
-                         StreamsText(title.audio), StreamsText(title.subtitles)));
-        add(item, place + QStringLiteral(" length"), QStringLiteral("Length"), LengthText(title.seconds));
+                         StreamLanguagesText(title.audio), StreamLanguagesText(title.subtitles)));
+        add(item, place + QStringLiteral(" length"), QStringLiteral("Length"), PlayedLengthText(title.seconds));
         add(item, place + QStringLiteral(" chapters"), QStringLiteral("Chapters"), QString::number(title.chapters));
-        add(item, place + QStringLiteral(" sound"), QStringLiteral("Sound"), StreamsText(title.audio));
-        add(item, place + QStringLiteral(" subtitles"), QStringLiteral("Subtitles"), StreamsText(title.subtitles));
+        add(item, place + QStringLiteral(" sound"), QStringLiteral("Sound"), StreamLanguagesText(title.audio));
+        add(item, place + QStringLiteral(" subtitles"), QStringLiteral("Subtitles"), StreamLanguagesText(title.subtitles));
         add(item, place + QStringLiteral(" end"), QStringLiteral("Played to its end"), LandingText(title.titleKey));
         add(item, place + QStringLiteral(" menu"), QStringLiteral("MENU while it plays"), LandingText(title.menuKey));
         add(item, place + QStringLiteral(" top menu"), QStringLiteral("TOP MENU while it plays"),
