@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What stands at a path, for a message refusing it, told by the file system without opening it:
-// opening a FIFO waits for a writer, and reading a device never ends. "a folder", "a FIFO", "a
-// device", "a socket", "a file"; "nothing that can be read" when it cannot be looked at.
+// What stands at a path, for a message refusing it, told by the file system without opening it
+// (FactsOfPath): "a folder", "a named pipe (FIFO)", "a device", "a socket", "a file"; "nothing that
+// can be read" when it cannot be looked at.
 QString SpecialFileKind(const QString& path);

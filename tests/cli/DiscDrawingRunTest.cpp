@@ -139,11 +139,11 @@ TEST_F(DiscDrawingRun, WhatCannotBeDrawnFromIsRefusedAtOnceNamingIt)
         {"a file of no cue", {"--subtitle-file", path("refused/junk.srt")},
          "--subtitle-file: " + path("refused/junk.srt") + " holds no subtitle that can be shown"},
         {"a FIFO as subtitles", {"--subtitle-file", path("refused/pipe.srt:de")},
-         "--subtitle-file: " + path("refused/pipe.srt") + " cannot be read: it is a FIFO, not a file"},
+         "--subtitle-file: " + path("refused/pipe.srt") + " cannot be read: it is a named pipe (FIFO), not a file"},
         {"a missing file", {"--subtitle-file", path("refused/gone.srt")},
          "--subtitle-file: no such file: " + path("refused/gone.srt")},
         {"a FIFO as the menu's background", {"--menu-background", path("refused/sky.jpg")},
-         "--menu-background: " + path("refused/sky.jpg") + " is a FIFO, not a picture"},
+         "--menu-background: " + path("refused/sky.jpg") + " is a named pipe (FIFO), not a picture"},
     };
     for (const auto& c : cases) {
         QElapsedTimer clock;

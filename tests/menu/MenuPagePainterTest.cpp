@@ -252,5 +252,5 @@ TEST(MenuPagePainterTest, ABackgroundThatIsAFifoIsRefusedWithoutWaitingForIt)
     QString error;
     // Opened, it would wait for a writer until the test's time is up.
     EXPECT_TRUE(LoadMenuBackground(fifo, &error).isNull());
-    EXPECT_EQ(error, QStringLiteral("The background picture \"sky.jpg\" cannot be read: it is a FIFO, not a picture"));
+    EXPECT_EQ(error, QStringLiteral("The background picture \"sky.jpg\" cannot be read: it is a named pipe (FIFO), not a picture"));
 }

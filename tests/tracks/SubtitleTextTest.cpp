@@ -260,7 +260,7 @@ TEST(SubtitleText, AFolderOrAFifoIsRefusedWithoutBeingOpened)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     // Opening the FIFO would wait here for a writer until the test's time is up.
     const SubtitleReading pipe = ReadSubtitleFile(fifo);
-    EXPECT_EQ(pipe.error, fifo + QStringLiteral(" cannot be read: it is a FIFO, not a file"));
+    EXPECT_EQ(pipe.error, fifo + QStringLiteral(" cannot be read: it is a named pipe (FIFO), not a file"));
     const SubtitleReading folder = ReadSubtitleFile(dir.filePath("folder.srt"));
     EXPECT_EQ(folder.error, dir.filePath("folder.srt") + QStringLiteral(" cannot be read: it is a folder, not a file"));
 }
