@@ -104,14 +104,14 @@ private:
         RunGuarded(services_.dialogs, this, std::forward<Handler>(handler));
     }
     // The controls, panel by panel (DiscWindowControls.cpp).
-    struct ActionSpec {
+    struct ActionLook {
         const char* objectName;
         QString text;
         QString toolTip; // the shortcut is added to it
         QList<QKeySequence> shortcuts;
         const char* icon; // a theme icon's name, or null
     };
-    QAction* makeAction(const ActionSpec& spec, std::function<void()> handler);
+    QAction* makeAction(const ActionLook& look, std::function<void()> handler);
     void buildActions();
     void buildToolBar();
     void buildMenus();

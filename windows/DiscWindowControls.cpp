@@ -102,15 +102,15 @@ QString WithShortcut(const QString& toolTip, const QList<QKeySequence>& shortcut
 
 } // namespace
 
-QAction* DiscWindow::makeAction(const ActionSpec& spec, std::function<void()> handler)
+QAction* DiscWindow::makeAction(const ActionLook& look, std::function<void()> handler)
 {
-    auto* action = new QAction(spec.text, this);
-    action->setObjectName(QString::fromLatin1(spec.objectName));
-    action->setShortcuts(spec.shortcuts);
-    action->setToolTip(WithShortcut(spec.toolTip, spec.shortcuts));
-    action->setStatusTip(spec.toolTip);
-    if (spec.icon)
-        action->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon)));
+    auto* action = new QAction(look.text, this);
+    action->setObjectName(QString::fromLatin1(look.objectName));
+    action->setShortcuts(look.shortcuts);
+    action->setToolTip(WithShortcut(look.toolTip, look.shortcuts));
+    action->setStatusTip(look.toolTip);
+    if (look.icon)
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(look.icon)));
     connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { guarded(handler); });
     return action;
 }
