@@ -3,6 +3,7 @@
 #include "ScopedVariable.h"
 #include "TamselRun.h"
 #include "TestClips.h"
+#include "TestFiles.h"
 #include "XdgTestTree.h"
 
 #include "disc/DiscProjectFile.h"
@@ -584,25 +585,11 @@ TEST_F(DiscCommandRun, AFileItsOwnerMayNotReadIsNamed)
 TEST_F(DiscCommandRun, AVideoWhoseNameIsNotUtf8MakesADiscBesideIt)
 {
     // "Vidéos/café.mp4" as a Latin-1 system wrote it: bytes that are not UTF-8.
-    const QByteArray folder = QFile::encodeName(work_.path()) + "/Vid\xe9os";
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-    const QByteArray source = folder + "/caf\xe9.mp4";
     ASSERT_TRUE(QFile::copy(clips_->filePath("first.mp4"), path("clean.mp4")));
-    ASSERT_EQ(::rename(QFile::encodeName(path("clean.mp4")).constData(), source.constData()), 0);
-    // Qt cannot list such names, so the test's folder is left for its removal with clean ones only.
-    struct Tidy {
-        QByteArray file, folder, clean;
-        ~Tidy()
-        {
-            ::unlink(file.constData());
-            ::rename(folder.constData(), clean.constData());
-        }
-    } tidy{source, folder, QFile::encodeName(path("Videos"))};
-    // The links to such names are made in the user's runtime folder: here, the test's own.
-    ASSERT_TRUE(QDir().mkpath(path("runtime")));
-    ASSERT_TRUE(QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                           | QFileDevice::ExeOwner));
-    const ScopedVariable runtime("XDG_RUNTIME_DIR", QFile::encodeName(path("runtime")));
+    const NonUtf8Video video(work_.path(), path("clean.mp4"));
+    ASSERT_TRUE(video.made);
+    const QByteArray& folder = video.folder;
+    const QByteArray& source = video.file;
     // The name as a shell gives it: the file system's bytes, not UTF-8.
     const QString script = path("run.sh");
     QFile scriptFile(script);

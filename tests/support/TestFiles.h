@@ -2,6 +2,7 @@
 
 // Files, folders and DVD streams for tests: what they write, read and list.
 
+#include "ScopedVariable.h"
 #include "TestClips.h"
 
 #include <QDateTime>
@@ -12,6 +13,10 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A short MPEG-2 program stream as DVDs take it (what the encoder writes), made by ffmpeg.
 inline QString MakeDvdStream(const QString& path, const QString& aspect = QStringLiteral("4:3"))
@@ -126,3 +131,35 @@ inline void OverwriteKeepingTime(const QString& path, qint64 offset, const QByte
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
+
+// A video under a folder and a name that a Latin-1 system wrote, bytes that are not UTF-8
+// ("Vid\xe9os/caf\xe9.mp4" in the folder given), moved there from clean. Qt cannot list such
+// names, so the folder is renamed to "Videos" when the test ends, for the test's folder to be
+// removed. The links the program makes to such names go into the user's runtime folder: here
+// "runtime" in the folder given.
+struct NonUtf8Video {
+    NonUtf8Video(const QString& testFolder, const QString& clean)
+        : folder(QFile::encodeName(testFolder) + "/Vid\xe9os"), file(folder + "/caf\xe9.mp4"),
+          renamedFolder(QFile::encodeName(testFolder + QStringLiteral("/Videos"))),
+          runtime("XDG_RUNTIME_DIR", QFile::encodeName(testFolder + QStringLiteral("/runtime")))
+    {
+        made = ::mkdir(folder.constData(), 0755) == 0
+               && ::rename(QFile::encodeName(clean).constData(), file.constData()) == 0
+               && QDir().mkpath(testFolder + QStringLiteral("/runtime"))
+               && QFile::setPermissions(testFolder + QStringLiteral("/runtime"),
+                                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ~NonUtf8Video()
+    {
+        ::unlink(file.constData());
+        ::rename(folder.constData(), renamedFolder.constData());
+    }
+    NonUtf8Video(const NonUtf8Video&) = delete;
+    NonUtf8Video& operator=(const NonUtf8Video&) = delete;
+
+    QByteArray folder;
+    QByteArray file;
+    QByteArray renamedFolder;
+    ScopedVariable runtime;
+    bool made = false;
+};

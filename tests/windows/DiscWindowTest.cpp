@@ -546,22 +546,10 @@ TEST_F(DiscWindowTest, AVideoWhoseNameIsNotUtf8BecomesATitleAndItsDvdGoesBesideI
 {
     // "Vidéos/café.mp4" as a Latin-1 system wrote it; the dialog hands it over decoded, with
     // replacement characters.
-    const QByteArray folder = QFile::encodeName(work.path()) + "/Vid\xe9os";
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-    const QByteArray source = folder + "/caf\xe9.mp4";
-    ASSERT_EQ(::rename(QFile::encodeName(clip("clean.mp4")).constData(), source.constData()), 0);
-    struct Tidy {
-        QByteArray file, folder, clean;
-        ~Tidy()
-        {
-            ::unlink(file.constData());
-            ::rename(folder.constData(), clean.constData());
-        }
-    } tidy{source, folder, QFile::encodeName(path("Videos"))};
-    ASSERT_TRUE(QDir().mkpath(path("runtime")));
-    ASSERT_TRUE(QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                           | QFileDevice::ExeOwner));
-    const ScopedVariable runtime("XDG_RUNTIME_DIR", QFile::encodeName(path("runtime")));
+    const NonUtf8Video video(work.path(), clip("clean.mp4"));
+    ASSERT_TRUE(video.made);
+    const QByteArray& folder = video.folder;
+    const QByteArray& source = video.file;
 
     dialogs.fileListsToOpen << QStringList{QFile::decodeName(source)};
     find<QAction>("addVideosAction")->trigger();
