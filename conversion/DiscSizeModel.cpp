@@ -50,11 +50,12 @@ qint64 roundUpToSector(qint64 bytes)
     return sectors(bytes) * kSector;
 }
 
-// A VOBU is one group of pictures: 15 frames at 25 per second, 18 at 30000/1001.
-qint64 vobus(long double seconds, TvStandard tvStandard)
+// A VOBU is one group of pictures: at most 15 frames at 25 per second, 18 at 30000/1001.
+qint64 vobus(long double seconds, TvStandard tvStandard, int gopPictures)
 {
     const DvdFrame frame = FrameOf(tvStandard);
-    return qint64(std::ceil(seconds * frame.framesPerSecond / frame.gopLength));
+    const int pictures = gopPictures > 0 ? std::min(gopPictures, frame.gopLength) : frame.gopLength;
+    return qint64(std::ceil(seconds * frame.framesPerSecond / pictures));
 }
 
 QString sizeLine(const char* label, qint64 imageBytes)
@@ -72,7 +73,7 @@ QString sizeLine(const char* label, qint64 imageBytes)
 ImageSize PredictedImageSize(const TitleRates& title)
 {
     const long double seconds = std::max(0.0L, static_cast<long double>(title.seconds));
-    const qint64 units = vobus(seconds, title.tvStandard);
+    const qint64 units = vobus(seconds, title.tvStandard, title.gopPictures);
     const long double videoBytes = std::max(0, title.videoKbps) * 125.0L * seconds;
     const long double audioBytes = std::max(0, title.audioKbps) * 125.0L * seconds;
 

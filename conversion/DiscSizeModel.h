@@ -35,6 +35,8 @@ struct TitleRates {
     int videoKbps = 0;    // the average the encoder aims at
     int audioKbps = 0;    // AC-3; 0 for a title without sound
     TvStandard tvStandard = TvStandard::Pal;
+    // Pictures per group (one VOBU each); 0: the TV standard's longest, 15 or 18.
+    int gopPictures = 0;
 };
 
 // The image's parts, in bytes.

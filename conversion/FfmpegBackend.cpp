@@ -68,8 +68,7 @@ QStringList arguments(const EncodeSettings& s, const Choices& c)
                         "-r", s.frame().rate, "-pix_fmt", "yuv420p",
                         "-c:v", "mpeg2video", "-g", QString::number(s.frame().gopLength), "-b:v", kbit(s.videoBitrate),
                         "-maxrate", c.maxVideoRate, "-bufsize", "1835k"};
-    if (s.quality == Quality::VeryHigh)
-        args << kFfmpegVeryHighQuality;
+    args << FfmpegQualityOptions(s.quality, EncodePass::Only);
     if (c.threads)
         args << "-threads" << QString::number(*c.threads);
     args << "-aspect" << (s.concreteAspect() == DvdAspect::Wide16x9 ? QStringLiteral("16:9")

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "conversion/DvdVideo.h"
+
 #include <QStringList>
 
-// mencoder's very-high-quality set in ffmpeg's names: trell, mbd=2, cmp/subcmp/precmp=2
-// (SATD), dia/predia=-10, cbp and mv0, vqmin=1, lmin=1 and dc=10. ffmpeg's lmin is a
-// Lagrange factor, a quantizer times 118 (FF_QP2LAMBDA), where mencoder's is the quantizer.
-// Shared by the single title's encode and the disc's titles.
-inline const QStringList kFfmpegVeryHighQuality = {
-    "-trellis", "1", "-mbd", "rd", "-cmp", "satd", "-subcmp", "satd", "-precmp", "satd",
-    "-dia_size", "-10", "-pre_dia_size", "-10", "-mpv_flags", "+cbp_rd+mv0",
-    "-qmin", "1", "-lmin", "118", "-dc", "10"};
+// One run of ffmpeg for a title: the only pass of a one-pass encode, or pass 1 or 2 of two.
+enum class EncodePass { Only, First, Second };
+
+// What ffmpeg's MPEG-2 encoder is told beyond the DVD's frame, rates and buffer, per quality
+// and pass. Shared by the single title's encode, its preview and the disc's titles, so that
+// each quality costs and gives the same on every road (bench/encode-quality chose them).
+//
+// The good quality is the line a person types. The very high one uses the room a disc has
+// (quantizers down to 1) and B-frames in closed GOPs. In two passes, ffmpeg takes every
+// picture's type from pass 1: both passes ask for the same B-frames and GOPs, and pass 1
+// leaves out what only changes how a picture is coded.
+QStringList FfmpegQualityOptions(Quality quality, EncodePass pass);
+
+// The pictures of a group the encode makes when asked for groups of `longest`: a closed group
+// with B-frames ends on a P-picture, so it holds a whole number of B-B-P runs after its I.
+int EncodedGopPictures(Quality quality, int longest);

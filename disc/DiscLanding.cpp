@@ -15,7 +15,7 @@ constexpr double kLeastUsefulGrowth = 0.25;
 } // namespace
 
 DiscLanding::DiscLanding(const QList<DiscTitle>& titles, const DiscSettings& settings, int planKbps)
-    : tvStandard_(settings.tvStandard), capacityBytes_(settings.capacityBytes)
+    : tvStandard_(settings.tvStandard), gopPictures_(DiscGopPictures(settings)), capacityBytes_(settings.capacityBytes)
 {
     int largestAudio = 0;
     const QList<int> audioKbps = TitlesAudioKbps(titles, settings);
@@ -38,7 +38,7 @@ DiscLanding::DiscLanding(const QList<DiscTitle>& titles, const DiscSettings& set
 qint64 DiscLanding::predictedBytes(int title, int videoKbps) const
 {
     const Title& t = titles_[title];
-    const ImageSize size = PredictedImageSize({t.seconds, videoKbps, t.audioKbps, tvStandard_});
+    const ImageSize size = PredictedImageSize({t.seconds, videoKbps, t.audioKbps, tvStandard_, gopPictures_});
     return size.titleBytes + size.encoderStartBytes;
 }
 

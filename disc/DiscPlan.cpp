@@ -1,5 +1,6 @@
 #include "disc/DiscPlan.h"
 
+#include "conversion/FfmpegQualityOptions.h"
 #include "conversion/PlayTime.h"
 #include "platform/StrictNumbers.h"
 
@@ -101,6 +102,11 @@ QList<TitleSetPlan> GroupTitleSets(const QList<DiscTitle>& titles)
     return sets;
 }
 
+int DiscGopPictures(const DiscSettings& settings)
+{
+    return EncodedGopPictures(settings.quality, FrameOf(settings.tvStandard).gopLength);
+}
+
 qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& settings, int videoKbps,
                           QList<qint64>* titleBytes)
 {
@@ -113,8 +119,9 @@ qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& se
     for (const TitleSetPlan& set : sets) {
         for (const int index : set.titles) {
             const TitleFacts& facts = titles[index].facts;
-            const ImageSize alone = PredictedImageSize({double(facts.playTimeMs) / 1000.0, videoKbps,
-                                                        TitleSetAudioKbps(set.tracks, settings), settings.tvStandard});
+            const ImageSize alone =
+                PredictedImageSize({double(facts.playTimeMs) / 1000.0, videoKbps, TitleSetAudioKbps(set.tracks, settings),
+                                    settings.tvStandard, DiscGopPictures(settings)});
             const qint64 own = alone.titleBytes + alone.encoderStartBytes;
             if (titleBytes)
                 titleBytes->append(own);

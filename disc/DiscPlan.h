@@ -56,6 +56,9 @@ QList<int> TitlesAudioKbps(const QList<DiscTitle>& titles, const DiscSettings& s
 // The plan's notes on the titles' tracks: tracks left out, silent tracks that keep numbering.
 QStringList TrackNotes(const QList<DiscTitle>& titles, const QList<TitleSetPlan>& titleSets);
 
+// The pictures of each group the disc's encodes make (one VOBU each).
+int DiscGopPictures(const DiscSettings& settings);
+
 // The predicted image of the titles at one video bitrate, the title sets as grouped, with the
 // menu when the settings want one.
 qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& settings, int videoKbps,

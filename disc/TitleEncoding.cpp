@@ -127,8 +127,7 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
          << "-r" << frame.rate << "-pix_fmt" << "yuv420p"
          << "-c:v" << "mpeg2video" << "-g" << QString::number(frame.gopLength) << "-b:v" << kbit(e.videoKbps)
          << "-maxrate" << kbit(maxVideoKbps) << "-bufsize" << "1835k";
-    if (e.quality == Quality::VeryHigh)
-        args << kFfmpegVeryHighQuality;
+    args << FfmpegQualityOptions(e.quality, pass);
     args << "-threads" << QString::number(threads);
     args << "-aspect" << NameOf(e.aspect);
     args << "-c:a" << "ac3" << "-ar" << "48000";

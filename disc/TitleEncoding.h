@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/DvdVideo.h"
+#include "conversion/FfmpegQualityOptions.h"
 #include "disc/DiscProject.h"
 #include "disc/TitleSetTracks.h"
 #include "platform/ToolCommand.h"
@@ -44,9 +45,8 @@ struct TitleEncoding {
 TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps,
                          const TitleSetTracks* set = nullptr);
 
-// One run of ffmpeg for a title. Pass 1 of two writes nothing worth keeping (its output goes to
-// /dev/null) but keeps the sound, or pass 2 fails with "Input is longer than 2-pass log file".
-enum class EncodePass { Only, First, Second };
+// Pass 1 of two writes nothing worth keeping (its output goes to /dev/null) but keeps the
+// sound, or pass 2 fails with "Input is longer than 2-pass log file".
 
 // The arguments of a pass. passLog is ffmpeg's -passlogfile prefix (unused by a single pass);
 // output the MPEG it writes (unused by pass 1). Every path is absolute.

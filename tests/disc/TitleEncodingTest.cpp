@@ -119,13 +119,43 @@ TEST(TitleEncodingTest, TwoPassesWhenTheDiscIsFilledOneWhenAFixedBitrateAsksForO
     EXPECT_EQ(PassesOf(EncodingOf(title, settings, 4000)).size(), 2);
 }
 
-TEST(TitleEncodingTest, VeryHighQualityAddsTheFineQuantizerAndGoodDoesNot)
+// Pass 2 takes every picture's type from pass 1: both ask for the same B-frames and groups of
+// pictures, in the TV standard's longest group. The good quality is the line a person types.
+TEST(TitleEncodingTest, BothPassesAgreeOnPictureTypesAndOnlyTheVeryHighQualityUsesBFrames)
 {
-    DiscSettings settings;
+    struct QualityCase {
+        TvStandard tvStandard;
+        Quality quality;
+        const char* gop;
+        QStringList bFrames;   // -bf
+        QStringList closedGop; // -flags
+        QStringList qmin;
+        int gopPictures;       // what the encode makes
+    };
+    const QualityCase cases[] = {
+        {TvStandard::Pal, Quality::VeryHigh, "15", {"2"}, {"+cgop"}, {"1"}, 13},
+        {TvStandard::Ntsc, Quality::VeryHigh, "18", {"2"}, {"+cgop"}, {"1"}, 16},
+        {TvStandard::Pal, Quality::Good, "15", {}, {}, {}, 15},
+        {TvStandard::Ntsc, Quality::Good, "18", {}, {}, {}, 18},
+    };
     const DiscTitle title{QStringLiteral("/v/a.mp4"), QStringLiteral("a"), facts(1.5, DvdAspect::Standard4x3, 2)};
-    const QStringList veryHigh = TitlePassArguments(EncodingOf(title, settings, 4000), EncodePass::Only, 2, {}, "/o.mpg");
-    EXPECT_EQ(valuesOf(veryHigh, "-qmin"), QStringList{"1"});
-    settings.quality = Quality::Good;
-    const QStringList good = TitlePassArguments(EncodingOf(title, settings, 4000), EncodePass::Only, 2, {}, "/o.mpg");
-    EXPECT_TRUE(valuesOf(good, "-qmin").isEmpty());
+    for (const QualityCase& c : cases) {
+        DiscSettings settings;
+        settings.tvStandard = c.tvStandard;
+        settings.quality = c.quality;
+        const TitleEncoding encoding = EncodingOf(title, settings, 4000);
+        const QStringList first = TitlePassArguments(encoding, EncodePass::First, 2, "/w/log", "/w/o.mpg");
+        const QStringList second = TitlePassArguments(encoding, EncodePass::Second, 2, "/w/log", "/w/o.mpg");
+        const QStringList only = TitlePassArguments(encoding, EncodePass::Only, 2, {}, "/w/o.mpg");
+        for (const QStringList& args : {first, second, only}) {
+            EXPECT_EQ(valuesOf(args, "-g"), QStringList{c.gop}) << args.join(' ').toStdString();
+            EXPECT_EQ(valuesOf(args, "-bf"), c.bFrames) << args.join(' ').toStdString();
+            EXPECT_EQ(valuesOf(args, "-flags"), c.closedGop) << args.join(' ').toStdString();
+            EXPECT_EQ(valuesOf(args, "-sc_threshold"), valuesOf(first, "-sc_threshold")) << args.join(' ').toStdString();
+            EXPECT_EQ(valuesOf(args, "-qmin"), c.qmin) << args.join(' ').toStdString();
+        }
+        // ffmpeg refuses closed groups while it looks for scene changes.
+        EXPECT_EQ(valuesOf(first, "-sc_threshold").isEmpty(), c.closedGop.isEmpty());
+        EXPECT_EQ(EncodedGopPictures(c.quality, FrameOf(c.tvStandard).gopLength), c.gopPictures);
+    }
 }
