@@ -16,7 +16,8 @@ constexpr int kMostThreads = 8;
 
 } // namespace
 
-ConvertPlan PlanConversion(const ConvertOptions& options, const SourceProbe& probe, int cores)
+ConvertPlan PlanConversion(const ConvertOptions& options, const SourceProbe& probe, int cores,
+                           const std::optional<SizeForecast>& sampled)
 {
     ConvertPlan plan;
     EncodeSettings& s = plan.settings;
@@ -51,7 +52,9 @@ ConvertPlan PlanConversion(const ConvertOptions& options, const SourceProbe& pro
                                .arg(audioKbps);
     }
     s.videoBitrate = QString::number(videoKbps);
-    plan.forecast = ForecastSize(probe.playTimeMilliseconds, videoKbps, audioKbps, s.tvStandard);
+    plan.forecast = sampled && sampled->videoKbps == videoKbps
+        ? *sampled
+        : ForecastSize(probe.playTimeMilliseconds, videoKbps, audioKbps, s.tvStandard);
 
     // Refusals first: a run that cannot go on has nothing to ask.
     if (plan.refusal.isEmpty() && IsSameFile(s.sourceFile, s.outputFile))

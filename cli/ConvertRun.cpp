@@ -13,6 +13,7 @@
 #include "cli/FailureReport.h"
 #include "conversion/EncoderChoice.h"
 #include "conversion/EncoderResult.h"
+#include "conversion/SizeSamplingStep.h"
 #include "conversion/SourceProbe.h"
 #include "platform/AppError.h"
 #include "platform/ConsoleRunner.h"
@@ -63,7 +64,8 @@ std::optional<int> ConvertRun::start()
         return kStepFailed;
     }
 
-    const SourceProbe probe = ProbeSource(options_.source);
+    probe_ = ProbeSource(options_.source);
+    const SourceProbe& probe = probe_;
     if (!probe.complete()) {
         console_.error(QStringLiteral("cannot probe %1: %2").arg(options_.source, probe.error));
         return kStepFailed;
@@ -84,6 +86,50 @@ std::optional<int> ConvertRun::start()
             return kStepFailed;
         }
     }
+    if (encoder_->name() == QStringLiteral("ffmpeg") && plan_.forecast.known()) {
+        startSampling();
+        return std::nullopt;
+    }
+    return askAndEncode();
+}
+
+void ConvertRun::startSampling()
+{
+    // A few seconds of short encodes: said, so that the wait before the first question is understood.
+    console_.note(QStringLiteral("Sampling the source for the size forecast"));
+    step_ = Step::Sample;
+    sampling_ = new SizeSamplingStep({plan_.settings, encoder_, probe_.playTimeMilliseconds}, this);
+    connect(sampling_, &SizeSamplingStep::finished, this, &ConvertRun::onSampled);
+    sampling_->start();
+}
+
+void ConvertRun::onSampled(const SizeForecast& forecast, const QString& note)
+{
+    sampling_->deleteLater();
+    sampling_ = nullptr;
+    step_ = Step::None;
+    if (!note.isEmpty()) {
+        console_.note(note);
+    } else if (forecast.reachedVideoKbps) {
+        const SizeForecast plain = plan_.forecast;
+        console_.note(QStringLiteral("Samples of the source: the video reaches %1 of %2 kbit/s; predicted image %3 "
+                                     "bytes (%4 by the bitrate alone)")
+                          .arg(*forecast.reachedVideoKbps)
+                          .arg(forecast.videoKbps)
+                          .arg(forecast.imageBytes)
+                          .arg(plain.imageBytes));
+    }
+    // The same options and probe make the same settings: only the forecast and the question
+    // that hangs on it change.
+    plan_ = PlanConversion(options_, probe_, QThread::idealThreadCount(), forecast);
+    if (const std::optional<int> exitCode = askAndEncode()) {
+        step_ = Step::Done;
+        emit finished(*exitCode);
+    }
+}
+
+std::optional<int> ConvertRun::askAndEncode()
+{
     for (const QString& question : plan_.questions) {
         if (!ask(question))
             return kUnansweredQuestion;
@@ -331,6 +377,11 @@ void ConvertRun::removeInterruptedStep()
     clock_.stop();
     console_.endStep(false);
     switch (step_) {
+    case Step::Sample:
+        // Its folder is its own and goes with it.
+        if (sampling_)
+            sampling_->stop();
+        break;
     case Step::Encode:
         QFile::remove(plan_.settings.outputFile);
         break;

@@ -8,6 +8,7 @@
 #include "cli/ExitCodes.h"
 #include "conversion/EncoderBackend.h"
 #include "conversion/PlayTime.h"
+#include "conversion/SourceProbe.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,6 +20,8 @@
 class Console;
 class ConsoleRunner;
 class LineRunner;
+class SizeSamplingStep;
+struct SizeForecast;
 
 // `tamsel convert`: the window's road, step by step without a window. The probe and the
 // settings as the main window makes them, the encoder, dvdauthor into the DVD folder and, when
@@ -41,8 +44,13 @@ signals:
     void finished(int exitCode);
 
 private:
-    enum class Step { None, Encode, Author, Image, Done };
+    enum class Step { None, Sample, Encode, Author, Image, Done };
 
+    // With ffmpeg, samples of the source weigh the plan's forecast before its questions.
+    void startSampling();
+    void onSampled(const SizeForecast& forecast, const QString& note);
+    // The questions, then the encode; an exit code when the run ends before it.
+    std::optional<int> askAndEncode();
     bool ask(const QString& question);
     void startEncode();
     void onEncodeLine(const QString& line, bool whole);
@@ -66,6 +74,8 @@ private:
     Console& console_;
     QString programFolder_;
     ConvertPlan plan_;
+    SourceProbe probe_;
+    SizeSamplingStep* sampling_ = nullptr;
     ProbedPlayTime probedPlayTime_;
     BurnSettings burner_;
     std::shared_ptr<const EncoderBackend> encoder_;

@@ -2,6 +2,9 @@
 
 #include "conversion/DiscSizeModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool SizeForecast::fitsSingleLayer() const
 {
     return !known() || imageBytes <= kSingleLayerDvdBytes;
@@ -47,5 +50,25 @@ SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoK
     forecast.seconds = double(*playTimeMilliseconds) / 1000.0;
     forecast.imageBytes = PredictedImageSize({*forecast.seconds, videoKbps, audioKbps, tvStandard}).total();
     forecast.largestFittingVideoKbps = LargestFittingVideoBitrate(*forecast.seconds, audioKbps, tvStandard);
+    return forecast;
+}
+
+SizeForecast ForecastSampledSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, double finestKbps,
+                                 int audioKbps, TvStandard tvStandard)
+{
+    SizeForecast forecast = ForecastSize(playTimeMilliseconds, videoKbps, audioKbps, tvStandard);
+    if (!forecast.known() || videoKbps <= 0 || !(finestKbps > 0))
+        return forecast;
+    const double seconds = *forecast.seconds;
+    const int finest = std::max(1, int(std::lround(finestKbps)));
+    const auto image = [&](int typedKbps) {
+        return PredictedImageSize({seconds, std::min(typedKbps, finest), audioKbps, tvStandard}).total();
+    };
+    forecast.reachedVideoKbps = std::min(videoKbps, finest);
+    forecast.imageBytes = image(videoKbps);
+    const auto fits = [&](int typedKbps) { return image(typedKbps) * 101 <= kSingleLayerDvdBytes * 100; };
+    const int most = kDvdMaxBitrateKbps - std::max(0, audioKbps);
+    forecast.largestFittingVideoKbps =
+        most >= 1 && fits(1) ? std::optional<int>(LargestFittingBitrate(1, most, fits)) : std::nullopt;
     return forecast;
 }

@@ -20,6 +20,9 @@ struct SizeForecast {
     qint64 imageBytes = 0;
     // The largest video bitrate that fits with a 1 % margin; nothing when none does.
     std::optional<int> largestFittingVideoKbps;
+    // The video bitrate samples of the source showed the encode reaching at videoKbps, which
+    // the prediction stands on; nothing for a forecast from the bitrate alone.
+    std::optional<int> reachedVideoKbps;
 
     bool known() const { return seconds.has_value(); }
     // A forecast without a play time warns of nothing.
@@ -40,3 +43,11 @@ struct SizeForecast {
 // The forecast for a title of the play time (milliseconds; nothing, or none above 0, when
 // unknown) at the bitrates (kbit/s) and the TV standard (PAL or NTSC).
 SizeForecast ForecastSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, int audioKbps, TvStandard tvStandard);
+
+// The forecast for an encode at videoKbps of footage that samples showed taking finestKbps at
+// the finest quantizer the settings allow. One-pass rate control lands on its bitrate unless the
+// footage is so easy that it reaches that quantizer first, and then it stays there at any
+// higher bitrate: the encode reaches the lower of the two, and so does every bitrate the fit
+// line weighs.
+SizeForecast ForecastSampledSize(std::optional<qint64> playTimeMilliseconds, int videoKbps, double finestKbps,
+                                 int audioKbps, TvStandard tvStandard);

@@ -108,6 +108,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // No encoder outlives the window, and an ended preview starts no player.
     conversionRunner_->stop();
     previewRunner_->stop();
+    stopSizeSampling();
     QWidget::closeEvent(event);
 }
 

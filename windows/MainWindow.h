@@ -3,6 +3,7 @@
 #include "conversion/EncoderBackend.h"
 #include "conversion/EncodeSettings.h"
 #include "conversion/PlayTime.h"
+#include "conversion/SizeForecast.h"
 #include "platform/LineSplitter.h"
 #include "windows/PlatformServices.h"
 
@@ -14,6 +15,7 @@ class MainWindow;
 }
 class DiscWindow;
 class LineRunner;
+class SizeSamplingStep;
 struct SourceProbe;
 struct SourceShape;
 
@@ -63,6 +65,8 @@ public:
 
     LineRunner& conversionRunner() { return *conversionRunner_; }
     LineRunner& previewRunner() { return *previewRunner_; }
+    // The samples that weigh a probed source for its size forecast; nothing while none run.
+    SizeSamplingStep* sizeSampling() const { return sizeSampling_; }
     // Nothing until "Disc..." is clicked.
     DiscWindow* discWindow() const { return discWindow_.get(); }
 
@@ -85,6 +89,13 @@ private:
     void showProbe(const SourceProbe& probe);
     // The shape fields, for the source in the source box.
     void takeShape(const SourceShape& shape);
+    // With ffmpeg, the probe's forecast comes from samples of the source, weighed in the
+    // background at the recommended bitrate and the settings in force once the pick is done.
+    void startSizeSampling(std::optional<qint64> playTimeMilliseconds, int videoKbps);
+    void onSizeSampled(const SizeForecast& forecast, const QString& note);
+    void stopSizeSampling();
+    // The sampled forecast when it was made for exactly this conversion.
+    std::optional<SizeForecast> sampledForecastFor(const EncodeSettings& settings) const;
 
     std::unique_ptr<Ui::MainWindow> ui;
     PlatformServices services_;
@@ -104,4 +115,8 @@ private:
     // A window of its own, not the main window's child: it stays open and running when the
     // main window closes, and lives as long as the main window's object.
     std::unique_ptr<DiscWindow> discWindow_;
+    SizeSamplingStep* sizeSampling_ = nullptr;
+    // The last sampled forecast and the conversion's arguments (target left out) it was made for.
+    std::optional<SizeForecast> sampledForecast_;
+    QStringList sampledConversion_;
 };

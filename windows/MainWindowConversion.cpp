@@ -39,6 +39,8 @@ void MainWindow::startConversion()
         return;
     }
     probeShapeForAutoaspect();
+    // The conversion needs the processor more than a forecast of it does.
+    stopSizeSampling();
     const int videoBitrate = StrToInt(ui->videoBitrateCombo->currentText());
     const Quality quality = ChoiceAt<Quality>(ui->qualityCombo->currentIndex());
     if (const std::optional<ConversionQuestion> doubt = LowBitrateQuestion(videoBitrate, quality)) {
@@ -64,8 +66,10 @@ bool MainWindow::confirmDiscSize(const EncodeSettings& settings, int videoBitrat
     // An audio bitrate that is no whole number predicts nothing: the encoder says what is wrong with it.
     if (!TryStrToInt(settings.audioBitrate, audioBitrate))
         return true;
-    const SizeForecast forecast =
-        ForecastSize(probedPlayTime_.of(settings.sourceFile), videoBitrate, audioBitrate, settings.tvStandard);
+    // The sampled forecast when it weighed this very conversion; the bitrate's otherwise, which a
+    // user who changed a setting since the probe would not want to wait for.
+    const SizeForecast forecast = sampledForecastFor(settings).value_or(
+        ForecastSize(probedPlayTime_.of(settings.sourceFile), videoBitrate, audioBitrate, settings.tvStandard));
     addMemoLine(forecast.sizeLine());
     return forecast.fitsSingleLayer()
         || services_.dialogs.askYesNo(this, kDescription, forecast.tooBigQuestion(), Dialogs::Icon::Warning);

@@ -1,11 +1,15 @@
 #include "windows/MainWindow.h"
 
 #include "conversion/SizeForecast.h"
+#include "conversion/SizeSamplingStep.h"
 #include "conversion/SourceProbe.h"
 #include "platform/AppError.h"
 #include "windows/ChoiceIndexes.h"
+#include "windows/HandlerGuard.h"
 #include "windows/MemoLines.h"
 #include "ui_MainWindow.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +26,9 @@ void selectText(QComboBox* combo, const QString& text)
 
 void MainWindow::probeSource()
 {
+    // What was weighed belongs to the source before.
+    stopSizeSampling();
+    sampledForecast_.reset();
     showProbe(ProbeSource(ui->sourceEdit->text(), aspectText));
 }
 
@@ -47,11 +54,68 @@ void MainWindow::showProbe(const SourceProbe& probe)
     for (const QString& line : probe.reportLines)
         addMemoLine(line);
     // What the recommendation makes of the disc, said before anything is encoded.
+    if (encoder_->name() == QStringLiteral("ffmpeg") && probe.playTimeMilliseconds.value_or(0) > 0) {
+        // After the pick has brought the scale up to date, as the conversion would run.
+        const std::optional<qint64> playTime = probe.playTimeMilliseconds;
+        const int videoKbps = probe.recommendedBitrate;
+        addMemoLine(QStringLiteral("Sampling the source for the size forecast..."));
+        QTimer::singleShot(0, this, [this, playTime, videoKbps] {
+            RunGuarded(services_.dialogs, this, [this, playTime, videoKbps] { startSizeSampling(playTime, videoKbps); });
+        });
+        return;
+    }
     const SizeForecast forecast =
         ForecastSize(probe.playTimeMilliseconds, probe.recommendedBitrate, probe.audioBitrateChoice.toInt(),
                      ChoiceAt<TvStandard>(ui->tvStandardCombo->currentIndex()));
     for (const QString& line : forecast.memoLines())
         addMemoLine(line);
+}
+
+void MainWindow::startSizeSampling(std::optional<qint64> playTimeMilliseconds, int videoKbps)
+{
+    stopSizeSampling();
+    EncodeSettings settings = currentSettings();
+    settings.videoBitrate = QString::number(videoKbps);
+    sizeSampling_ = new SizeSamplingStep({settings, encoder_, playTimeMilliseconds}, this);
+    connect(sizeSampling_, &SizeSamplingStep::finished, this, [this](const SizeForecast& forecast, const QString& note) {
+        RunGuarded(services_.dialogs, this, [&] { onSizeSampled(forecast, note); });
+    });
+    sizeSampling_->start();
+}
+
+void MainWindow::onSizeSampled(const SizeForecast& forecast, const QString& note)
+{
+    SizeSamplingStep* step = std::exchange(sizeSampling_, nullptr);
+    EncodeSettings settings = step->request().settings;
+    step->deleteLater();
+    if (forecast.reachedVideoKbps) {
+        settings.outputFile.clear();
+        sampledForecast_ = forecast;
+        sampledConversion_ = encoder_->conversion(settings).arguments;
+    }
+    if (!note.isEmpty())
+        addMemoLine(note);
+    for (const QString& line : forecast.memoLines())
+        addMemoLine(line);
+}
+
+void MainWindow::stopSizeSampling()
+{
+    if (SizeSamplingStep* step = std::exchange(sizeSampling_, nullptr)) {
+        step->stop();
+        step->deleteLater();
+    }
+}
+
+std::optional<SizeForecast> MainWindow::sampledForecastFor(const EncodeSettings& settings) const
+{
+    if (!sampledForecast_)
+        return std::nullopt;
+    EncodeSettings withoutTarget = settings;
+    withoutTarget.outputFile.clear();
+    if (encoder_->conversion(withoutTarget).arguments != sampledConversion_)
+        return std::nullopt;
+    return sampledForecast_;
 }
 
 void MainWindow::probeShapeForAutoaspect()

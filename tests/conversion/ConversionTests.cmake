@@ -10,7 +10,8 @@ tamsel_tests(test_conversion_unit unit
   ScaleGeometryTest.cpp
   SourceShapeTest.cpp
   SourceProbeTest.cpp
-  SizeForecastTest.cpp)
+  SizeForecastTest.cpp
+  SizeSamplingTest.cpp)
 
 tamsel_tests(test_conversion_tools tools
   FfmpegBackendTest.cpp
