@@ -79,20 +79,77 @@ qint64 DiscLanding::waitingBytes(int videoKbps, int except) const
     return bytes;
 }
 
-int DiscLanding::rateForNext(int title) const
+void DiscLanding::setDemand(int title, FirstPassDemand demand)
+{
+    titles_[title].demand = std::move(demand);
+}
+
+QList<int> DiscLanding::sharedRates(int title) const
 {
     const qint64 room = aimBytes() - overheadBytes_ - committedBytes(title);
-    const auto fits = [&](int kbps) { return predictedBytes(title, kbps) + waitingBytes(kbps, title) <= room; };
-    if (!fits(1))
-        return 1;
-    return LargestFittingBitrate(1, mostKbps(), fits);
+    QList<int> open;
+    bool everyDemandKnown = true;
+    for (qsizetype i = 0; i < titles_.size(); ++i) {
+        if (i == title || titles_[i].state == State::Waiting) {
+            open << int(i);
+            everyDemandKnown = everyDemandKnown && titles_[i].demand.has_value();
+        }
+    }
+    QList<int> rates(titles_.size(), 0);
+    if (!everyDemandKnown) {
+        const auto fits = [&](int kbps) { return predictedBytes(title, kbps) + waitingBytes(kbps, title) <= room; };
+        const int rate = fits(1) ? LargestFittingBitrate(1, mostKbps(), fits) : 1;
+        for (const int i : open)
+            rates[i] = rate;
+        return rates;
+    }
+    const DvdFrame frame = FrameOf(tvStandard_);
+    const auto ratesAt = [&](double logFactor) {
+        for (const int i : open) {
+            const double kbps = titles_[i].demand->kbpsAt(std::exp(logFactor), double(frame.framesPerSecond));
+            rates[i] = std::clamp(int(std::floor(kbps)), 1, mostKbps());
+        }
+    };
+    const auto fits = [&](double logFactor) {
+        ratesAt(logFactor);
+        qint64 bytes = 0;
+        for (const int i : open)
+            bytes += predictedBytes(i, rates[i]);
+        return bytes <= room;
+    };
+    // The largest rate factor that fits: every title's bitrate grows with it, until its
+    // pictures reach the finest quantizer.
+    double low = -30;
+    double high = 30;
+    // fits() leaves the rates at the factor it tried: the coarsest when even they do not fit,
+    // the finest when every title can have all it would use.
+    if (!fits(low) || fits(high))
+        return rates;
+    for (int step = 0; step < 40; ++step) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    ratesAt(low);
+    return rates;
+}
+
+int DiscLanding::rateForNext(int title) const
+{
+    return sharedRates(title)[title];
 }
 
 qint64 DiscLanding::projectedImageBytes() const
 {
     for (qsizetype i = 0; i < titles_.size(); ++i) {
-        if (titles_[i].state == State::Waiting)
-            return overheadBytes_ + committedBytes(-1) + waitingBytes(rateForNext(int(i)), -1);
+        if (titles_[i].state != State::Waiting)
+            continue;
+        const QList<int> rates = sharedRates(int(i));
+        qint64 waiting = 0;
+        for (qsizetype k = 0; k < titles_.size(); ++k) {
+            if (titles_[k].state == State::Waiting)
+                waiting += predictedBytes(int(k), rates[k]);
+        }
+        return overheadBytes_ + committedBytes(-1) + waiting;
     }
     return overheadBytes_ + committedBytes(-1);
 }

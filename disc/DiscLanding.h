@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disc/DiscProject.h"
+#include "disc/FirstPassDemand.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,10 @@
 // title's bitrate is chosen when it starts, from what the titles finished so far really weigh,
 // and a title whose result would push the image out of the window is encoded again (pass 2,
 // from the same pass log) at a bitrate scaled by its miss.
+//
+// When every title still to come has told what its first pass measured, the room is shared by
+// quality, not by time: each gets the bitrate of one rate factor common to them all, so that a
+// hard title gets more than an easy one, and an easy one no more than it can use.
 //
 // The window: the image at most the capacity, and at most 2 % below it. The titles aim at its
 // middle; the 1 % on either side covers what the model of the navigation files and the file
@@ -40,9 +45,12 @@ public:
     void setFinished(int title, qint64 bytes);
     void setRunning(int title, int videoKbps);
 
-    // The bitrate for a title about to start: the largest that lets it and the titles not yet
-    // started fill what the finished and running ones leave of the aim; between 1 and the most
-    // a DVD allows beside the sound.
+    // What a title's first pass measured, for titles whose second pass has not started.
+    void setDemand(int title, FirstPassDemand demand);
+
+    // The bitrate for a title about to start: with it, the titles not yet started fill what the
+    // finished and running ones leave of the aim, all at one bitrate or, when each of them has
+    // a demand, at one rate factor; between 1 and the most a DVD allows beside the sound.
     int rateForNext(int title) const;
 
     // The image as it stands: the finished titles as they are, running ones as aimed, the
@@ -61,9 +69,12 @@ private:
         int audioKbps = 0;
         State state = State::Waiting;
         qint64 bytes = 0;     // finished: its MPEG; running: its predicted MPEG
+        std::optional<FirstPassDemand> demand;
     };
     qint64 committedBytes(int except) const;
     qint64 waitingBytes(int videoKbps, int except) const;
+    // The bitrates of the waiting titles and `title` when they fill what the others leave.
+    QList<int> sharedRates(int title) const;
     int mostKbps() const { return mostKbps_; }
 
     QList<Title> titles_;

@@ -8,6 +8,7 @@ tamsel_tests(test_disc_unit unit
   TitleRecordTest.cpp
   DiscAuthoringTest.cpp
   DiscLandingTest.cpp
+  FirstPassDemandTest.cpp
   TitleTracksTest.cpp
   ChoiceByLanguagesTest.cpp
   DiscWordsTest.cpp
