@@ -9,6 +9,7 @@
 #include "disc/DiscAuthoring.h"
 #include "disc/DiscCheckPlanOf.h"
 #include "disc/DiscLanding.h"
+#include "disc/FirstPassDemand.h"
 #include "disc/DiscMenuStep.h"
 #include "disc/DiscRunLock.h"
 #include "disc/DiscWords.h"
@@ -108,7 +109,9 @@ int EncoderThreads(const DiscRunOptions& options)
 }
 
 struct DiscRun::State {
-    enum class TitleState { Waiting, Encoding, Finishing, Done };
+    // Measuring: its first pass runs alone, and Measured: it has, while a filled disc waits for
+    // every first pass before it shares its room.
+    enum class TitleState { Waiting, Measuring, Measured, Encoding, Finishing, Done };
     struct Title {
         TitleEncoding encoding;
         TitleFiles files;
@@ -423,33 +426,30 @@ void DiscRun::startEncodes()
     const int parallel = std::clamp(s.options.parallelEncodes, 1, 2);
     int running = 0;
     for (const State::Title& t : s.titles)
-        running += t.state == State::TitleState::Encoding || t.state == State::TitleState::Finishing ? 1 : 0;
+        running += t.state == State::TitleState::Measuring || t.state == State::TitleState::Encoding
+                           || t.state == State::TitleState::Finishing
+                       ? 1
+                       : 0;
+    // A filled disc is shared by what the titles need: every first pass runs before any second.
+    const bool shared = s.project.settings.fillsDisc();
+    const bool measuring = shared && std::any_of(s.titles.cbegin(), s.titles.cend(), [](const State::Title& t) {
+                               return t.state == State::TitleState::Waiting || t.state == State::TitleState::Measuring;
+                           });
     for (int i = 0; i < int(s.titles.size()) && running < parallel && s.running; ++i) {
         State::Title& t = s.titles[i];
-        if (t.state != State::TitleState::Waiting)
-            continue;
-        const int rate = s.project.settings.fillsDisc() ? s.landing->rateForNext(i) : s.plan.videoKbps;
-        t.encoding.videoKbps = rate;
-        t.stamp = StampOf(t.encoding.source);
-        t.corrections = 0;
-        t.previousBytes = 0;
-        t.percent = 0;
-        s.landing->setRunning(i, rate);
-        // The title is made anew: a finished one of other settings must not stay beside the new one.
-        RemoveAllTitleFiles(t.files);
-        ++running;
-        if (rate != s.plan.videoKbps)
-            emit note(QStringLiteral("%1: video bitrate %2 kbit/s, so that the titles made so far and those to come "
-                                     "fill the disc (the plan's: %3).")
-                          .arg(titleName(i))
-                          .arg(rate)
-                          .arg(s.plan.videoKbps));
-        if (!s.running)
-            return;
-        emit titleProgress(i, 0);
-        if (!s.running)
-            return;
-        encodeTitle(i, 0);
+        if (t.state == State::TitleState::Waiting) {
+            beginTitle(i);
+            if (!s.running)
+                return;
+            ++running;
+            if (shared)
+                encodeTitle(i, 0, 0);
+            else
+                encodeAtRate(i, s.plan.videoKbps);
+        } else if (t.state == State::TitleState::Measured && !measuring) {
+            ++running;
+            encodeAtRate(i, s.landing->rateForNext(i));
+        }
     }
     if (!s.running)
         return;
@@ -459,11 +459,45 @@ void DiscRun::startEncodes()
         startAuthor();
 }
 
-void DiscRun::encodeTitle(int index, int firstPass)
+void DiscRun::beginTitle(int index)
 {
     State& s = *state_;
     State::Title& t = s.titles[index];
-    t.state = State::TitleState::Encoding;
+    t.stamp = StampOf(t.encoding.source);
+    t.corrections = 0;
+    t.previousBytes = 0;
+    t.percent = 0;
+    // The title is made anew: a finished one of other settings must not stay beside the new one.
+    RemoveAllTitleFiles(t.files);
+    emit titleProgress(index, 0);
+}
+
+void DiscRun::encodeAtRate(int index, int rate)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    const bool measured = t.state == State::TitleState::Measured;
+    t.encoding.videoKbps = rate;
+    s.landing->setRunning(index, rate);
+    if (rate != s.plan.videoKbps) {
+        const QString why = measured ? QStringLiteral("its share of the disc by what its first pass measured")
+                                     : QStringLiteral("so that the titles made so far and those to come fill the disc");
+        emit note(QStringLiteral("%1: video bitrate %2 kbit/s, %3 (the plan's: %4).")
+                      .arg(titleName(index))
+                      .arg(rate)
+                      .arg(why)
+                      .arg(s.plan.videoKbps));
+        if (!s.running)
+            return;
+    }
+    encodeTitle(index, measured ? 1 : 0);
+}
+
+void DiscRun::encodeTitle(int index, int firstPass, int lastPass)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    t.state = lastPass == 0 ? State::TitleState::Measuring : State::TitleState::Encoding;
     TitleEncodeRequest request;
     request.title = titleName(index);
     request.encoding = t.encoding;
@@ -471,6 +505,7 @@ void DiscRun::encodeTitle(int index, int firstPass)
     request.ffmpeg = ProgramToRun(s.options.programFolder, QStringLiteral("ffmpeg"));
     request.threads = EncoderThreads(s.options);
     request.firstPass = firstPass;
+    request.lastPass = lastPass;
     t.encode = new TitleEncodeStep(std::move(request), this);
     connect(t.encode, &TitleEncodeStep::toolLine, this, &DiscRun::toolLine);
     connect(t.encode, &TitleEncodeStep::progress, this, [this, index](int percent) {
@@ -487,10 +522,30 @@ void DiscRun::encodeTitle(int index, int firstPass)
             return;
         if (!error.isEmpty())
             fail(error);
+        else if (state_->titles[index].state == State::TitleState::Measuring)
+            onTitleMeasured(index);
         else
             onTitleEncoded(index, bytes);
     });
     t.encode->start();
+}
+
+void DiscRun::onTitleMeasured(int index)
+{
+    State& s = *state_;
+    State::Title& t = s.titles[index];
+    t.state = State::TitleState::Measured;
+    QString why;
+    if (std::optional<FirstPassDemand> demand = ReadFirstPassDemand(FfmpegPassLogFile(t.files.passLog), &why)) {
+        s.landing->setDemand(index, std::move(*demand));
+    } else {
+        emit note(QStringLiteral("%1: its first pass's log cannot be read (%2): the titles share the disc by their "
+                                 "play time.")
+                      .arg(titleName(index), why));
+        if (!s.running)
+            return;
+    }
+    startEncodes();
 }
 
 void DiscRun::onTitleEncoded(int index, qint64 bytes)
@@ -907,7 +962,7 @@ void DiscRun::endSteps()
         endStep(t.encode);
         endStep(t.finish);
         // A title that did not finish leaves nothing: finished ones stay for the next run.
-        if (t.state == State::TitleState::Encoding || t.state == State::TitleState::Finishing) {
+        if (t.state != State::TitleState::Waiting && t.state != State::TitleState::Done) {
             RemoveUnfinishedTitleFiles(t.files);
             t.state = State::TitleState::Waiting;
         }

@@ -114,7 +114,14 @@ private:
     // The titles an earlier run finished and that proved whole are used; then the encodes begin.
     void useProvenTitles(const std::vector<TitleReuse>& verdicts);
     void startEncodes();
-    void encodeTitle(int index, int firstPass);
+    // A title about to be encoded: its files of an earlier try removed, its progress at 0.
+    void beginTitle(int index);
+    // Its (second) pass at the bitrate the disc gives it, said in a note when it is not the plan's.
+    void encodeAtRate(int index, int rate);
+    // Its passes from firstPass to lastPass (-1: the last), as PassesOf numbers them.
+    void encodeTitle(int index, int firstPass, int lastPass = -1);
+    // Its first pass ran alone: what it measured goes to the landing.
+    void onTitleMeasured(int index);
     void onTitleEncoded(int index, qint64 bytes);
     void finishTitle(int index);
     void onTitleFinished(int index, const TitleRecord& record);

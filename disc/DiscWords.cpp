@@ -20,7 +20,8 @@ QString titleSetLine(int number, const TitleSetPlan& set)
 QString passesText(const DiscSettings& s)
 {
     if (s.fillsDisc())
-        return QStringLiteral("filled in two passes per title");
+        return QStringLiteral("filled in two passes per title, the shares settled after the first passes by what each "
+                              "title needs");
     return s.usesTwoPasses() ? QStringLiteral("fixed bitrate, two passes per title")
                              : QStringLiteral("fixed bitrate, one pass per title");
 }

@@ -23,7 +23,9 @@ void TitleEncodeStep::start()
     if (running_)
         return;
     running_ = true;
-    pass_ = std::clamp(request_.firstPass, 0, int(passes_.size()) - 1);
+    const int last = int(passes_.size()) - 1;
+    pass_ = std::clamp(request_.firstPass, 0, last);
+    lastPass_ = request_.lastPass < 0 ? last : std::clamp(request_.lastPass, pass_, last);
     runner_ = new LineRunner(this);
     // Queued: a listener may end the step, and a runner must not be ended from inside its own
     // report of a line.
@@ -105,9 +107,13 @@ void TitleEncodeStep::onPassEnded(quint32 exitCode, const QString& notStarted)
         end(why + lastLines_.sentence());
         return;
     }
-    if (pass_ + 1 < passes) {
+    if (pass_ < lastPass_) {
         ++pass_;
         runPass();
+        return;
+    }
+    if (passes_[pass_] == EncodePass::First) {
+        end(QString());
         return;
     }
     const TitleEncoding& e = request_.encoding;

@@ -12,9 +12,10 @@
 class LineRunner;
 class ProgressReader;
 
-// A title's passes through ffmpeg into its partial MPEG, from a given pass on: all of them for a
-// new title, the last one again when the disc's landing corrects the title's bitrate. The
-// result is judged as the single road judges a conversion (a file cut short is a failure).
+// A title's passes through ffmpeg into its partial MPEG, from a given pass to another: all of
+// them for a new title; the first alone, to measure the title, when a filled disc shares its
+// room after every first pass; the last one (again) at the bitrate the landing chose. The MPEG
+// is judged as the single road judges a conversion (a file cut short is a failure).
 struct TitleEncodeRequest {
     QString title; // "Title 1 \"film\"", for messages
     TitleEncoding encoding;
@@ -22,6 +23,7 @@ struct TitleEncodeRequest {
     QString ffmpeg;
     int threads = 1;
     int firstPass = 0; // index into PassesOf(encoding)
+    int lastPass = -1; // the same; -1: the title's last
 };
 
 class TitleEncodeStep : public QObject {
@@ -41,7 +43,8 @@ signals:
     // 0 to 100 over every pass of the title, a pass run again showing as the last.
     void progress(int percent);
     // error: names the title, the pass and the encoder's last lines; empty when the partial
-    // MPEG is whole (bytes its size).
+    // MPEG is whole (bytes its size), or when a first pass that was asked alone ended well
+    // (bytes 0).
     void finished(const QString& error, qint64 bytes);
 
 private:
@@ -53,6 +56,7 @@ private:
     TitleEncodeRequest request_;
     QList<EncodePass> passes_;
     int pass_ = 0;
+    int lastPass_ = 0;
     int percent_ = -1;
     LineRunner* runner_ = nullptr;
     std::unique_ptr<ProgressReader> reader_;

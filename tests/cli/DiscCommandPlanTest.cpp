@@ -113,7 +113,8 @@ TEST_F(DiscCommandPlanTest, APlanThatFitsIsShownAndAsksNothing)
     EXPECT_TRUE(shown.contains("Title set 2: 4:3, stereo: titles 2, 3")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(command.plan.summaryLine()));
     EXPECT_TRUE(shown.contains("% of the disc), video bitrate ")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("filled in two passes per title")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("filled in two passes per title, the shares settled after the first passes"))
+        << shown.toStdString();
     EXPECT_EQ(command.target, dir_.path() + "/DVD");
 }
 
