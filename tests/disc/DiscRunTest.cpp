@@ -3,6 +3,7 @@
 
 #include "DiscRunSupport.h"
 #include "LsdvdReport.h"
+#include "MpegGroups.h"
 #include "TestClips.h"
 
 #include "authoring/AuthoringCommands.h"
@@ -104,6 +105,44 @@ TEST(DiscRunTest, EveryTitlePlaysWithItsLengthAspectAndAnAc3Track)
         EXPECT_EQ(title.audio[0].frequency, 48000);
     }
     EXPECT_EQ(plan.titleSets.size(), 3) << "4:3 stereo, 16:9 5.1, then the upright and the silent clip together";
+}
+
+// The disc's default quality in two passes, in each TV standard: B-frames in closed groups of
+// pictures no longer than a disc allows, which dvdauthor takes and libdvdread reads.
+TEST(DiscRunTest, TheDefaultQualityMakesClosedGroupsWithBFramesThatPlayersRead)
+{
+    struct StandardCase {
+        TvStandard tvStandard;
+        const char* format;
+        int longestGroup;
+    };
+    for (const StandardCase c : {StandardCase{TvStandard::Pal, "PAL", 15}, StandardCase{TvStandard::Ntsc, "NTSC", 18}}) {
+        SCOPED_TRACE(c.format);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        DiscProject project = projectOf(folder, {{"a.mp4", {.seconds = 3, .audioChannels = 2}, "4/3", 2}});
+        project.settings.tvStandard = c.tvStandard;
+        project.settings.fixedVideoKbps = 4000;
+        ASSERT_EQ(project.settings.quality, Quality::VeryHigh);
+        ASSERT_TRUE(project.settings.usesTwoPasses());
+        DiscRunOptions options;
+        options.target = folder.filePath(QStringLiteral("DVD"));
+        const DiscRunReport report = RunDisc(project, options);
+        ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString();
+
+        const MpegGroups groups = ReadMpegGroups(options.target + QStringLiteral("/VIDEO_TS/VTS_01_1.VOB"));
+        ASSERT_FALSE(groups.pictures.isEmpty());
+        EXPECT_TRUE(groups.types.contains(QLatin1Char('B'))) << groups.types.toStdString();
+        EXPECT_EQ(groups.closed, groups.pictures.size());
+        EXPECT_LE(groups.longest(), c.longestGroup);
+        EXPECT_EQ(groups.longest(), EncodedGopPictures(Quality::VeryHigh, c.longestGroup));
+
+        const LsdvdReport disc = ReadDiscAsPlayer(options.target);
+        ASSERT_TRUE(disc.read) << disc.output.toStdString();
+        ASSERT_EQ(disc.titles.size(), 1);
+        EXPECT_EQ(disc.titles[0].format, QLatin1String(c.format));
+        EXPECT_NEAR(disc.titles[0].seconds, 3.0, 0.5);
+    }
 }
 
 // An NTSC disc made into an image: the image holds the titles, the DVD folder it was packed from
