@@ -18,4 +18,5 @@ tamsel_tests(test_conversion_tools tools
   DiscImageSizeTest.cpp
   EncoderResultTest.cpp
   PlayTimeTest.cpp
-  SourceProbeClipTest.cpp)
+  SourceProbeClipTest.cpp
+  SizeSamplingClipTest.cpp)
