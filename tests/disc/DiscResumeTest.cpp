@@ -59,10 +59,22 @@ TEST(DiscResumeTest, AStoppedRunGoesOnWithTheFinishedTitlesAsTheyAre)
     const QString work = DiscWorkFolder(options.target);
     const TitleFiles first = TitleFilesIn(work, TitleKey(project.titles[0].source));
 
-    // Stopped while the second title is being encoded, the first one finished.
+    // Stopped among the first passes, the first title measured: nothing is kept, not its log.
+    DiscRunHooks stopInFirstPasses;
+    stopInFirstPasses.onTitleProgress = [](DiscRun& run, int title, int percent) {
+        if (title == 1 && percent > 0)
+            run.stop();
+    };
+    const DiscRunReport measuring = RunDisc(project, options, stopInFirstPasses);
+    ASSERT_TRUE(measuring.result.stopped) << measuring.result.error.toStdString();
+    EXPECT_TRUE(measuring.done.isEmpty());
+    EXPECT_EQ(leftoversIn(work), QStringList());
+
+    // Stopped while the second title is being encoded, the first one finished. A filled disc
+    // runs every first pass before any second: past half, the second title is in its second.
     DiscRunHooks stopInSecond;
     stopInSecond.onTitleProgress = [](DiscRun& run, int title, int percent) {
-        if (title == 1 && percent > 0)
+        if (title == 1 && percent > 50)
             run.stop();
     };
     const DiscRunReport stopped = RunDisc(project, options, stopInSecond);
