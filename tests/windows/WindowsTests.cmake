@@ -8,6 +8,7 @@ tamsel_tests(test_windows_gui gui COST 30
   SourcePickTest.cpp
   ConversionRunTest.cpp
   DiscForecastTest.cpp
+  SizeSamplingWindowTest.cpp
   FfmpegConversionTest.cpp
   BreakConversionTest.cpp
   MencoderConversionTest.cpp
