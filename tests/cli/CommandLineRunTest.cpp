@@ -186,6 +186,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "#!/bin/sh\necho part > '%1/tamsel.iso'\necho ' 12.50% done, estimate finish'\nsleep 41.517\n",
                      SIGTERM, 143, true}));
 
+TEST_F(CommandLineRun, SamplesTheSourceBeforeItsForecastAndASignalEndsTheSamples)
+{
+    const QString source = clip("long.mp4");
+    // Very high quality on one thread: the samples of a minute take long enough to be caught.
+    TamselRun run({"convert", "--encoder", "ffmpeg", "--quality", "high", "--threads", "1", "--iso", source},
+                  configHome());
+    ASSERT_TRUE(run.waitForErrorLine(QRegularExpression("^Sampling the source for the size forecast$")))
+        << run.transcript();
+    ASSERT_TRUE(WaitUntil([&] { return ProcessesMentioning(source) > 0; }, 10000)) << run.transcript();
+    run.send(SIGINT);
+    EXPECT_EQ(run.exitCode(), 130) << run.transcript();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesMentioning(source) == 0; }, 5000));
+    // Nothing was written beside the source, and no encode began.
+    EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"long.mp4"});
+    EXPECT_FALSE(run.error().contains(QRegularExpression("^encode ", QRegularExpression::MultilineOption)))
+        << run.transcript();
+
+    // Let run, the samples tell what the video reaches, and the plan's line says it.
+    TamselRun whole({"convert", "--encoder", "ffmpeg", "--yes", clip("short.mp4")}, configHome());
+    ASSERT_EQ(whole.exitCode(), 0) << whole.transcript();
+    const QRegularExpressionMatch sampled =
+        QRegularExpression("Samples of the source: the video reaches (\\d+) of 8000 kbit/s; predicted image (\\d+) bytes")
+            .match(whole.error());
+    ASSERT_TRUE(sampled.hasMatch()) << whole.transcript();
+    EXPECT_LE(sampled.captured(1).toInt(), 8000);
+    const long long mb = std::llround(sampled.captured(2).toDouble() / 1e6);
+    EXPECT_TRUE(whole.error().contains(QStringLiteral("\nPredicted size: %1 MB ").arg(mb))) << whole.transcript();
+}
+
 TEST_F(CommandLineRun, AUsageErrorShowsTheUsage)
 {
     for (const QStringList& arguments : {QStringList{"convert"}, QStringList{"convert", "--fit", "cd", "a.mp4"},

@@ -155,6 +155,30 @@ TEST_F(ConvertPlanTest, TheWindowsQuestionsInTheirOrder)
               LowBitrateQuestion(3900, Quality::VeryHigh)->text);
 }
 
+TEST_F(ConvertPlanTest, TheSampledForecastDecidesTheTooBigQuestion)
+{
+    ConvertOptions o = options();
+    o.videoBitrate = 8000;
+    const SourceProbe probe = FilmProbe(path("film.mkv"), 3 * 3'600'000);
+    const ConvertPlan plain = PlanConversion(o, probe, 2);
+    ASSERT_EQ(plain.questions, QStringList{plain.forecast.tooBigQuestion()});
+
+    // Three hours of footage that stops at 1500 kbit/s fit; footage that takes its bitrate does not.
+    const std::optional<SizeForecast> still =
+        ForecastSampledSize(probe.playTimeMilliseconds, 8000, 1500, 160, TvStandard::Pal);
+    const ConvertPlan fits = PlanConversion(o, probe, 2, still);
+    EXPECT_EQ(fits.forecast.imageBytes, still->imageBytes);
+    EXPECT_TRUE(fits.questions.isEmpty()) << fits.questions.join('\n').toStdString();
+    const std::optional<SizeForecast> busy =
+        ForecastSampledSize(probe.playTimeMilliseconds, 8000, 12'000, 160, TvStandard::Pal);
+    const ConvertPlan asks = PlanConversion(o, probe, 2, busy);
+    EXPECT_EQ(asks.questions, QStringList{busy->tooBigQuestion()});
+
+    // A forecast weighed at another bitrate is not this plan's.
+    const std::optional<SizeForecast> other = ForecastSampledSize(probe.playTimeMilliseconds, 5000, 1500, 160, TvStandard::Pal);
+    EXPECT_EQ(PlanConversion(o, probe, 2, other).forecast.imageBytes, plain.forecast.imageBytes);
+}
+
 TEST_F(ConvertPlanTest, RefusesToWriteOverTheSourceOrIntoAFullDvdFolder)
 {
     QFile source(path("film.mkv"));
