@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,13 +39,41 @@ ClipSpec noiseRich(double seconds)
 
 class DiscFillTest : public ::testing::TestWithParam<Content> {};
 
-void printRun(const char* name, const DiscPlan& plan, qint64 image, qint64 capacity, const DiscRunReport& report)
+// Titles of 5, 3 and 4 s on 10 MB: about 5.5 Mbit/s, what a single-layer DVD of 100 minutes is
+// filled with; asked for as a number of bytes, as a user may.
+constexpr double kLengths[] = {5, 3, 4};
+constexpr qint64 kCapacity = 10'000'000;
+
+// Fills the disc with a title of each content, into an image that must land within 2 % below
+// the capacity.
+void fillDisc(const QTemporaryDir& folder, const char* name, const std::array<Content, 3>& contents,
+              DiscRunReport* report)
 {
-    std::printf("%s: plan %d kbit/s, image %lld bytes, %.2f %% of %lld\n", name, plan.videoKbps,
-                static_cast<long long>(image), 100.0 * double(image) / double(capacity),
-                static_cast<long long>(capacity));
-    for (const QString& note : report.notes)
+    DiscProject project;
+    project.settings.name = QLatin1String(name);
+    project.settings.capacityBytes = kCapacity;
+    for (int i = 0; i < 3; ++i)
+        project.titles << ProbedTitle(MakeClip(
+            folder.filePath(QStringLiteral("%1-%2.mp4").arg(QLatin1String(contents[i].name)).arg(i)),
+            contents[i].clip(kLengths[i])));
+    ASSERT_EQ(project.settings.quality, Quality::VeryHigh);
+    ASSERT_TRUE(project.settings.fillsDisc());
+    const DiscPlan plan = PlanDisc(project);
+    ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
+
+    DiscRunOptions options;
+    options.target = folder.filePath(QStringLiteral("DVD"));
+    options.makeIso = true;
+    *report = RunDisc(project, options);
+    ASSERT_TRUE(report->result.succeeded) << report->result.error.toStdString();
+    const qint64 image = QFileInfo(report->result.made).size();
+    const double share = 100.0 * double(image) / double(kCapacity);
+    std::printf("%s: image %lld bytes, %.2f %% of %lld\n", name, static_cast<long long>(image), share,
+                static_cast<long long>(kCapacity));
+    for (const QString& note : report->notes)
         std::printf("  %s\n", qPrintable(note));
+    EXPECT_LE(image, kCapacity);
+    EXPECT_GE(share, 98.0);
 }
 
 } // namespace
@@ -54,61 +83,23 @@ TEST_P(DiscFillTest, TheImageLandsWithinTwoPercentBelowTheCapacity)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const Content content = GetParam();
-    DiscProject project;
-    project.settings.name = QStringLiteral("fill");
-    // 10 MB for 12 s: about 5.5 Mbit/s, what a single-layer DVD of 100 minutes is filled with;
-    // asked for as a number of bytes, as a user may.
-    project.settings.capacityBytes = 10'000'000;
-    const double lengths[] = {5, 3, 4};
-    for (int i = 0; i < 3; ++i)
-        project.titles << ProbedTitle(
-            MakeClip(folder.filePath(QStringLiteral("%1-%2.mp4").arg(QLatin1String(content.name)).arg(i)),
-                     content.clip(lengths[i])));
-    ASSERT_EQ(project.settings.quality, Quality::VeryHigh);
-    ASSERT_TRUE(project.settings.fillsDisc());
-    const DiscPlan plan = PlanDisc(project);
-    ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
-
-    DiscRunOptions options;
-    options.target = folder.filePath(QStringLiteral("DVD"));
-    options.makeIso = true;
-    const DiscRunReport report = RunDisc(project, options);
-    ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString();
-    const qint64 image = QFileInfo(report.result.made).size();
-    printRun(content.name, plan, image, project.settings.capacityBytes, report);
-    EXPECT_LE(image, project.settings.capacityBytes);
-    EXPECT_GE(100.0 * double(image) / double(project.settings.capacityBytes), 98.0);
+    DiscRunReport report;
+    fillDisc(folder, content.name, {content, content, content}, &report);
 }
 
 TEST(DiscFillMixTest, HardTitlesGetMoreOfTheDiscAndItStillLandsWithinTwoPercent)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    DiscProject project;
-    project.settings.name = QStringLiteral("mix");
-    project.settings.capacityBytes = 10'000'000;
-    const Content contents[] = {{"easy", easy}, {"noiseRich", noiseRich}, {"realLooking", realLooking}};
-    const double lengths[] = {5, 3, 4};
-    for (int i = 0; i < 3; ++i)
-        project.titles << ProbedTitle(MakeClip(folder.filePath(QLatin1String(contents[i].name) + ".mp4"),
-                                               contents[i].clip(lengths[i])));
-    const DiscPlan plan = PlanDisc(project);
-    ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();
-
-    DiscRunOptions options;
-    options.target = folder.filePath(QStringLiteral("DVD"));
-    options.makeIso = true;
-    const DiscRunReport report = RunDisc(project, options);
-    ASSERT_TRUE(report.result.succeeded) << report.result.error.toStdString();
-    const qint64 image = QFileInfo(report.result.made).size();
-    printRun("mix", plan, image, project.settings.capacityBytes, report);
-    EXPECT_LE(image, project.settings.capacityBytes);
-    EXPECT_GE(100.0 * double(image) / double(project.settings.capacityBytes), 98.0);
-
+    DiscRunReport report;
+    fillDisc(folder, "mix", {Content{"easy", easy}, Content{"noiseRich", noiseRich}, Content{"realLooking", realLooking}},
+             &report);
+    if (HasFatalFailure())
+        return;
     // Bytes per second of each title's MPEG: the grain takes the most, the flat pattern the least.
     QMap<int, double> rate;
     for (qsizetype k = 0; k < report.done.size(); ++k)
-        rate[report.done[k]] = double(report.doneBytes[k]) / lengths[report.done[k]];
+        rate[report.done[k]] = double(report.doneBytes[k]) / kLengths[report.done[k]];
     ASSERT_EQ(rate.size(), 3);
     EXPECT_GT(rate[1], rate[2]);
     EXPECT_GT(rate[2], rate[0]);
