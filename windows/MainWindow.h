@@ -116,6 +116,8 @@ private:
     // main window closes, and lives as long as the main window's object.
     std::unique_ptr<DiscWindow> discWindow_;
     SizeSamplingStep* sizeSampling_ = nullptr;
+    // Counts the stops, so that samples asked for before a stop never begin after it.
+    quint64 sizeSamplingStops_ = 0;
     // The last sampled forecast and the conversion's arguments (target left out) it was made for.
     std::optional<SizeForecast> sampledForecast_;
     QStringList sampledConversion_;

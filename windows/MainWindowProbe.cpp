@@ -4,6 +4,7 @@
 #include "conversion/SizeSamplingStep.h"
 #include "conversion/SourceProbe.h"
 #include "platform/AppError.h"
+#include "platform/LineRunner.h"
 #include "windows/ChoiceIndexes.h"
 #include "windows/HandlerGuard.h"
 #include "windows/MemoLines.h"
@@ -59,8 +60,10 @@ void MainWindow::showProbe(const SourceProbe& probe)
         const std::optional<qint64> playTime = probe.playTimeMilliseconds;
         const int videoKbps = probe.recommendedBitrate;
         addMemoLine(QStringLiteral("Sampling the source for the size forecast..."));
-        QTimer::singleShot(0, this, [this, playTime, videoKbps] {
-            RunGuarded(services_.dialogs, this, [this, playTime, videoKbps] { startSizeSampling(playTime, videoKbps); });
+        const quint64 stops = sizeSamplingStops_;
+        QTimer::singleShot(0, this, [this, playTime, videoKbps, stops] {
+            if (stops == sizeSamplingStops_)
+                RunGuarded(services_.dialogs, this, [&] { startSizeSampling(playTime, videoKbps); });
         });
         return;
     }
@@ -76,6 +79,13 @@ void MainWindow::startSizeSampling(std::optional<qint64> playTimeMilliseconds, i
     stopSizeSampling();
     EncodeSettings settings = currentSettings();
     settings.videoBitrate = QString::number(videoKbps);
+    // A conversion that runs has the processor: the bitrate speaks for itself.
+    if (conversionRunner_->isRunning()) {
+        const SizeForecast forecast = ForecastSize(playTimeMilliseconds, videoKbps,
+                                                   SizeSamplingStep::audioKbpsOf(settings), settings.tvStandard);
+        onSizeSampled(forecast, kBitrateAloneNote + QStringLiteral("a conversion is running"));
+        return;
+    }
     sizeSampling_ = new SizeSamplingStep({settings, encoder_, playTimeMilliseconds}, this);
     connect(sizeSampling_, &SizeSamplingStep::finished, this, [this](const SizeForecast& forecast, const QString& note) {
         RunGuarded(services_.dialogs, this, [&] { onSizeSampled(forecast, note); });
@@ -85,9 +95,11 @@ void MainWindow::startSizeSampling(std::optional<qint64> playTimeMilliseconds, i
 
 void MainWindow::onSizeSampled(const SizeForecast& forecast, const QString& note)
 {
-    SizeSamplingStep* step = std::exchange(sizeSampling_, nullptr);
-    EncodeSettings settings = step->request().settings;
-    step->deleteLater();
+    EncodeSettings settings;
+    if (SizeSamplingStep* step = std::exchange(sizeSampling_, nullptr)) {
+        settings = step->request().settings;
+        step->deleteLater();
+    }
     if (forecast.reachedVideoKbps) {
         settings.outputFile.clear();
         sampledForecast_ = forecast;
@@ -101,6 +113,7 @@ void MainWindow::onSizeSampled(const SizeForecast& forecast, const QString& note
 
 void MainWindow::stopSizeSampling()
 {
+    ++sizeSamplingStops_;
     if (SizeSamplingStep* step = std::exchange(sizeSampling_, nullptr)) {
         step->stop();
         step->deleteLater();

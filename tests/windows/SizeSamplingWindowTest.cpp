@@ -58,14 +58,22 @@ TEST_F(SizeSamplingWindow, TheMemoSaysTheSampledSizeAndTheWindowAnswersMeanwhile
     EXPECT_EQ(memoLines().last(), kSampling);
     EXPECT_EQ(h.find<QComboBox>("vbitrate")->currentText(), "8000");
 
-    // While the samples run (seconds of encoding), the event loop turns: no gap between timer ticks
-    // above a second, on a machine as busy as a shared build leaves it.
+    // While the samples run (seconds of encoding), the event loop turns: a 20 ms timer ticks on,
+    // if not every 20 ms on a machine as busy as a shared build leaves it. Samples waited for on
+    // the window's thread would let it tick about once per sample.
     QElapsedTimer clock;
     qint64 longestGap = 0;
     qint64 last = 0;
+    qint64 samplingMs = 0;
+    int samplingTicks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, clock.elapsed() - last);
+        // Only while the samples run: the memo's own lines at their end cost what a probe's do.
+        if (h.form.sizeSampling() != nullptr) {
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            samplingMs += clock.elapsed() - last;
+            ++samplingTicks;
+        }
         last = clock.elapsed();
     });
     clock.start();
@@ -73,7 +81,9 @@ TEST_F(SizeSamplingWindow, TheMemoSaysTheSampledSizeAndTheWindowAnswersMeanwhile
     ASSERT_TRUE(WaitUntil([&] { return h.form.sizeSampling() != nullptr; }, 5000));
     ASSERT_TRUE(WaitUntil([&] { return memoText().contains("\nPredicted size: "); }, 120000)) << memoText().toStdString();
     ticker.stop();
-    EXPECT_LT(longestGap, 1000);
+    EXPECT_LT(longestGap, 1500);
+    EXPECT_GT(samplingMs, 200);
+    EXPECT_GE(samplingTicks * 1000, 10 * samplingMs) << samplingTicks << " ticks in " << samplingMs << " ms";
     EXPECT_EQ(h.form.sizeSampling(), nullptr);
 
     // The forecast's two lines, after the line that said the samples run. The easy clip stops far
@@ -125,6 +135,21 @@ TEST_F(SizeSamplingWindow, ANewPickOrClosingTheWindowEndsTheSamples)
     const QString closed = memoText();
     EXPECT_FALSE(WaitUntil([&] { return memoText() != closed; }, 1000));
     EXPECT_TRUE(closed.endsWith(kSampling)) << closed.toStdString();
+}
+
+TEST_F(SizeSamplingWindow, AConversionStartedRightAfterThePickIsNotJoinedBySamples)
+{
+    const QString source = easyClip("easy.mkv");
+    h.form.show();
+    pick(source);
+    QTest::mouseClick(h.find<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_TRUE(h.form.conversionRunner().isRunning()) << h.dialogs.texts().join('\n').toStdString();
+    // The samples asked for by the pick never begin: the conversion has the processor.
+    EXPECT_FALSE(WaitUntil([&] { return h.form.sizeSampling() != nullptr; }, 1000));
+    const SizeForecast plain = ForecastSize(ReadPlayTime(source), 8000,
+                                            h.find<QComboBox>("ComboBox3")->currentText().toInt(), TvStandard::Pal);
+    EXPECT_TRUE(memoText().contains(kSampling + "\n" + plain.sizeLine())) << memoText().toStdString();
+    h.form.conversionRunner().stop();
 }
 
 } // namespace
