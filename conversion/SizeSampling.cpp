@@ -86,3 +86,15 @@ std::optional<double> SampledVideoKbps(const QList<SampleWeight>& samples, doubl
     // A kbit is 1000 bits, as the encoders read their bitrates.
     return double(bytes) * 8.0 * framesPerSecond / double(frames) / 1000.0;
 }
+
+bool SamplesSettleOnTheBitrate(const QList<SampleWeight>& samples, double framesPerSecond, int videoKbps)
+{
+    if (samples.size() < kSettlingSamples || videoKbps <= 0)
+        return false;
+    for (const SampleWeight& sample : samples) {
+        const std::optional<double> kbps = SampledVideoKbps({sample}, framesPerSecond);
+        if (!kbps || *kbps < 1.2 * videoKbps)
+            return false;
+    }
+    return true;
+}

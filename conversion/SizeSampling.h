@@ -63,3 +63,10 @@ SampleWeight WeighSample(const QList<qint64>& frameSizes);
 // The video bitrate (kbit/s) of the samples together, each weighed by its frames, at the frame
 // rate; nothing when no sample holds a frame.
 std::optional<double> SampledVideoKbps(const QList<SampleWeight>& samples, double framesPerSecond);
+
+// Whether the samples so far settle it: at least kSettlingSamples of them, each a fifth above
+// the bitrate at the finest quantizer, say footage that rate control holds on its bitrate.
+// Such footage is the costly kind to sample (busy pictures at the finest quantizer), so the
+// rest are spared.
+inline constexpr int kSettlingSamples = 2;
+bool SamplesSettleOnTheBitrate(const QList<SampleWeight>& samples, double framesPerSecond, int videoKbps);

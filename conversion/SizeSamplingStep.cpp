@@ -133,13 +133,14 @@ void SizeSamplingStep::onSampleEnded(quint32 exitCode, const QString& notStarted
         return;
     }
     weights_.append(WeighSample(sizes));
-    if (weights_.size() < spans_.size()) {
+    const EncodeSettings& s = request_.settings;
+    const double framesPerSecond = double(s.frame().framesPerSecond);
+    if (weights_.size() < spans_.size() && !SamplesSettleOnTheBitrate(weights_, framesPerSecond, videoKbpsOf(s))) {
         nextSample();
         return;
     }
 
-    const EncodeSettings& s = request_.settings;
-    const std::optional<double> finest = SampledVideoKbps(weights_, double(s.frame().framesPerSecond));
+    const std::optional<double> finest = SampledVideoKbps(weights_, framesPerSecond);
     if (!finest) {
         fallBack(QStringLiteral("the samples held no pictures"));
         return;

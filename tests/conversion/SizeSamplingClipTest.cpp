@@ -138,6 +138,18 @@ TEST_F(SizeSamplingClip, EasyFootageStopsBelowItsBitrateAndGrainDoesNot)
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
 }
 
+TEST_F(SizeSamplingClip, BusyFootageIsSettledByTwoSamples)
+{
+    ScopedVariable inTemp("TMPDIR", QFile::encodeName(temp()));
+    // Twenty seconds of grain: room for five samples, but two far above the bitrate settle it.
+    const QString grain = MakeClip(sources() + "/grain.avi", NoiseRichClip(20));
+    const Outcome outcome = sample({settingsFor(grain), std::make_shared<FfmpegBackend>(), ReadPlayTime(grain)});
+    ASSERT_TRUE(outcome.note.isEmpty()) << outcome.note.toStdString();
+    EXPECT_EQ(outcome.percents, (QList<int>{0, 20, 100}));
+    EXPECT_EQ(outcome.forecast.reachedVideoKbps, 8000);
+    EXPECT_EQ(outcome.forecast.imageBytes, ForecastSize(ReadPlayTime(grain), 8000, 192, TvStandard::Pal).imageBytes);
+}
+
 TEST_F(SizeSamplingClip, AFailedSampleFallsBackToTheBitrateWithANote)
 {
     ScopedVariable inTemp("TMPDIR", QFile::encodeName(temp()));

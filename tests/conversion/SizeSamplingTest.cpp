@@ -122,6 +122,32 @@ TEST(SampledVideoKbps, WeighsSamplesByTheirFrames)
     EXPECT_FALSE(SampledVideoKbps(samples, 0.0).has_value());
 }
 
+TEST(SamplesSettleOnTheBitrate, WhenTwoOrMoreAreEachAFifthAbove)
+{
+    // One second of 25 frames at 10,000 kbit/s, at 8000, and at 12,000. At the finest quantizer
+    // the DVD's buffer holds busy footage near 10,300 kbit/s, a fifth above 8000 and more.
+    const SampleWeight at10000{1'250'000, 25};
+    const SampleWeight at8000{1'000'000, 25};
+    const SampleWeight at12000{1'500'000, 25};
+    struct Case {
+        QList<SampleWeight> samples;
+        int videoKbps;
+        bool settled;
+    };
+    const Case cases[] = {
+        {{at10000, at12000}, 8000, true},
+        {{at10000, at12000, at10000}, 8000, true},
+        {{at10000}, 8000, false},          // one sample says too little
+        {{at10000, at8000}, 8000, false},   // one on the bitrate may be footage at its floor
+        {{at10000, at12000}, 8400, false},  // 10,000 is less than a fifth above 8400
+        {{at10000, at12000}, 0, false},
+        {{at10000, {0, 0}}, 8000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SamplesSettleOnTheBitrate(c.samples, 25.0, c.videoKbps), c.settled)
+            << c.samples.size() << " samples at " << c.videoKbps;
+}
+
 TEST(ForecastSampledSize, PredictsTheLowerOfTheBitrateAndTheFinestQuantizersRate)
 {
     // Easy footage that takes 6317.6 kbit/s at the finest quantizer stops there.
