@@ -1,6 +1,7 @@
 #include "disc/DiscLanding.h"
 
 #include "conversion/DiscSizeModel.h"
+#include "conversion/FfmpegQualityOptions.h"
 #include "disc/DiscPlan.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ constexpr double kLeastUsefulGrowth = 0.25;
 } // namespace
 
 DiscLanding::DiscLanding(const QList<DiscTitle>& titles, const DiscSettings& settings, int planKbps)
-    : tvStandard_(settings.tvStandard), gopPictures_(DiscGopPictures(settings)), capacityBytes_(settings.capacityBytes)
+    : tvStandard_(settings.tvStandard), gopPictures_(DiscGopPictures(settings)),
+      qcompress_(FfmpegQcompress(settings.quality, EncodePass::Second)), capacityBytes_(settings.capacityBytes)
 {
     int largestAudio = 0;
     const QList<int> audioKbps = TitlesAudioKbps(titles, settings);
@@ -106,7 +108,8 @@ QList<int> DiscLanding::sharedRates(int title) const
     const DvdFrame frame = FrameOf(tvStandard_);
     const auto ratesAt = [&](double logFactor) {
         for (const int i : open) {
-            const double kbps = titles_[i].demand->kbpsAt(std::exp(logFactor), double(frame.framesPerSecond));
+            const double kbps =
+                titles_[i].demand->kbpsAt(std::exp(logFactor), double(frame.framesPerSecond), qcompress_);
             rates[i] = std::clamp(int(std::floor(kbps)), 1, mostKbps());
         }
     };

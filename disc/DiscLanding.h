@@ -80,6 +80,7 @@ private:
     QList<Title> titles_;
     TvStandard tvStandard_;
     int gopPictures_ = 0;
+    double qcompress_ = 0;
     qint64 capacityBytes_ = 0;
     qint64 overheadBytes_ = 0;
     int mostKbps_ = 0;

@@ -104,7 +104,8 @@ QList<TitleSetPlan> GroupTitleSets(const QList<DiscTitle>& titles)
 
 int DiscGopPictures(const DiscSettings& settings)
 {
-    return EncodedGopPictures(settings.quality, FrameOf(settings.tvStandard).gopLength);
+    return EncodedGopPictures(settings.quality, settings.usesTwoPasses() ? EncodePass::Second : EncodePass::Only,
+                              FrameOf(settings.tvStandard).gopLength);
 }
 
 qint64 PredictedDiscBytes(const QList<DiscTitle>& titles, const DiscSettings& settings, int videoKbps,

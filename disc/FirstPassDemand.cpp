@@ -11,7 +11,7 @@ namespace {
 constexpr double kLambdaPerQuantizer = 118;
 constexpr double kFinest = 1 * kLambdaPerQuantizer;
 constexpr double kCoarsest = 31 * kLambdaPerQuantizer;
-// ffmpeg's defaults: -i_qfactor -0.8, -b_qfactor 1.25, -b_qoffset 1.25, -qcomp 0.5.
+// ffmpeg's defaults, which the disc's lines keep: -i_qfactor -0.8, -b_qfactor 1.25, -b_qoffset 1.25.
 constexpr double kIFactor = 0.8;
 constexpr double kBFactor = 1.25;
 constexpr double kBOffset = 1.25 * kLambdaPerQuantizer;
@@ -54,7 +54,7 @@ bool FirstPassDemand::addLine(QByteArrayView line)
     return true;
 }
 
-double FirstPassDemand::kbpsAt(double rateFactor, double framesPerSecond) const
+double FirstPassDemand::kbpsAt(double rateFactor, double framesPerSecond, double qcompress) const
 {
     if (pictures_.empty() || framesPerSecond <= 0 || rateFactor <= 0)
         return 0;
@@ -65,7 +65,7 @@ double FirstPassDemand::kbpsAt(double rateFactor, double framesPerSecond) const
         if (p.type == 'B') {
             quantizer = lastReference * kBFactor + kBOffset;
         } else {
-            quantizer = std::sqrt(double(p.complexity)) / rateFactor;
+            quantizer = std::pow(double(p.complexity), 1.0 - qcompress) / rateFactor;
             if (p.type == 'I')
                 quantizer *= kIFactor;
         }

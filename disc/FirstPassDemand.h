@@ -11,9 +11,9 @@
 // changes (motion vectors, headers).
 //
 // ffmpeg's second pass shares a title's bits among its pictures by one rate factor: a picture
-// gets bits in proportion to the square root of its complexity (qcompress 0.5), I-pictures a
-// finer quantizer, B-pictures a coarser one than the P-picture before them, every quantizer
-// between the finest and the coarsest. Giving every title of a disc the same rate factor gives
+// gets bits in proportion to its complexity to the power of qcompress, I-pictures a finer
+// quantizer, B-pictures a coarser one than the P-picture before them, every quantizer between
+// the finest and the coarsest. Giving every title of a disc the same rate factor gives
 // them the same quality as ffmpeg sees it: the disc is shared as if it were one long title.
 class FirstPassDemand {
 public:
@@ -22,8 +22,9 @@ public:
     bool addLine(QByteArrayView line);
 
     qsizetype pictures() const { return qsizetype(pictures_.size()); }
-    // The video's average bitrate (kbit/s) at a rate factor, for pictures shown at the rate.
-    double kbpsAt(double rateFactor, double framesPerSecond) const;
+    // The video's average bitrate (kbit/s) at a rate factor, for pictures shown at the rate and
+    // the encode's qcompress.
+    double kbpsAt(double rateFactor, double framesPerSecond, double qcompress) const;
 
 private:
     struct Picture {

@@ -89,8 +89,10 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
     const QList<EncodedAudio> tracks =
         e.audioTracks.isEmpty() ? QList<EncodedAudio>{EncodedAudio{-1, e.silent, e.audioChannels, e.audioKbps}}
                                 : e.audioTracks;
+    // Pass 1 only plans pass 2's bits: the picture alone.
+    const bool withSound = pass != EncodePass::First;
     const bool anySilent = std::any_of(tracks.cbegin(), tracks.cend(), [](const EncodedAudio& t) { return t.silent; });
-    if (anySilent) {
+    if (withSound && anySilent) {
         // Silence as long as the picture: a disc whose titles all have an AC-3 track plays the
         // same on every player, and the title set's sound attributes hold for every title.
         args << "-f" << "lavfi" << "-t" << seconds(e.playTimeMs) << "-i"
@@ -98,15 +100,15 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
     }
     // The first real video (not a cover picture), then the sound tracks in the set's order.
     args << "-map" << "0:V:0";
-    for (const EncodedAudio& track : tracks) {
-        args << "-map"
-             << (track.silent ? QStringLiteral("1:a:0")
-                 : track.streamIndex >= 0 ? QStringLiteral("0:%1").arg(track.streamIndex)
-                                          : QStringLiteral("0:a:0"));
-    }
-    // The bitmap subtitles only in the MPEG that is kept: ffmpeg numbers them from the first
-    // subpicture stream, in this order.
-    if (pass != EncodePass::First) {
+    if (withSound) {
+        for (const EncodedAudio& track : tracks) {
+            args << "-map"
+                 << (track.silent ? QStringLiteral("1:a:0")
+                     : track.streamIndex >= 0 ? QStringLiteral("0:%1").arg(track.streamIndex)
+                                              : QStringLiteral("0:a:0"));
+        }
+        // The bitmap subtitles only in the MPEG that is kept: ffmpeg numbers them from the first
+        // subpicture stream, in this order.
         for (const int stream : e.copiedSubtitles)
             args << "-map" << QStringLiteral("0:%1").arg(stream);
     }
@@ -130,16 +132,20 @@ QStringList TitlePassArguments(const TitleEncoding& e, EncodePass pass, int thre
     args << FfmpegQualityOptions(e.quality, pass);
     args << "-threads" << QString::number(threads);
     args << "-aspect" << NameOf(e.aspect);
-    args << "-c:a" << "ac3" << "-ar" << "48000";
-    if (tracks.size() == 1) {
-        args << "-ac" << QString::number(tracks[0].channels) << "-b:a" << kbit(tracks[0].kbps);
+    if (!withSound) {
+        args << "-an";
     } else {
-        for (qsizetype k = 0; k < tracks.size(); ++k)
-            args << QStringLiteral("-ac:a:%1").arg(k) << QString::number(tracks[k].channels)
-                 << QStringLiteral("-b:a:%1").arg(k) << kbit(tracks[k].kbps);
+        args << "-c:a" << "ac3" << "-ar" << "48000";
+        if (tracks.size() == 1) {
+            args << "-ac" << QString::number(tracks[0].channels) << "-b:a" << kbit(tracks[0].kbps);
+        } else {
+            for (qsizetype k = 0; k < tracks.size(); ++k)
+                args << QStringLiteral("-ac:a:%1").arg(k) << QString::number(tracks[k].channels)
+                     << QStringLiteral("-b:a:%1").arg(k) << kbit(tracks[k].kbps);
+        }
+        if (!e.copiedSubtitles.isEmpty())
+            args << "-c:s" << "copy";
     }
-    if (pass != EncodePass::First && !e.copiedSubtitles.isEmpty())
-        args << "-c:s" << "copy";
     if (pass != EncodePass::Only)
         args << "-pass" << (pass == EncodePass::First ? QStringLiteral("1") : QStringLiteral("2")) << "-passlogfile"
              << passLog;

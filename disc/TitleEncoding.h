@@ -45,8 +45,10 @@ struct TitleEncoding {
 TitleEncoding EncodingOf(const DiscTitle& title, const DiscSettings& settings, int videoKbps,
                          const TitleSetTracks* set = nullptr);
 
-// Pass 1 of two writes nothing worth keeping (its output goes to /dev/null) but keeps the
-// sound, or pass 2 fails with "Input is longer than 2-pass log file".
+// Pass 1 of two encodes the picture alone and writes nothing worth keeping, but through the
+// DVD muxer (to /dev/null): it keeps the frame rate constant, as pass 2 does, where the null
+// muxer would drop the repeated frames and pass 2 fail with "Input is longer than 2-pass log
+// file".
 
 // The arguments of a pass. passLog is ffmpeg's -passlogfile prefix (unused by a single pass);
 // output the MPEG it writes (unused by pass 1). Every path is absolute.

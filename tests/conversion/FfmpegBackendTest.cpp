@@ -56,7 +56,8 @@ TEST(FfmpegBackend, ConversionNtscAutoaspectVeryHighQuality)
               split("-nostdin -hide_banner -y -i /video/film.avi -map 0:V:0 -map 0:a:0? "
                     "-vf scale=w=720:h=360,pad=720:480:(ow-iw)/2:(oh-ih)/2 -r 30000/1001 -pix_fmt yuv420p "
                     "-c:v mpeg2video -g 18 -b:v 6000k -maxrate 9624k -bufsize 1835k "
-                    "-bf 2 -flags +cgop -sc_threshold 1000000000 -qmin 1 -lmin 118 -trellis 1 -threads 2 -aspect 16:9 "
+                    "-bf 1 -flags +cgop -sc_threshold 1000000000 -qmin 1 -lmin 118 -qcomp 0.8 -trellis 1 -threads 2 "
+                    "-aspect 16:9 "
                     "-c:a ac3 -ar 48000 -b:a 224k -f dvd -muxrate 10080k -packetsize 2048 /video/film.mpg"));
 }
 

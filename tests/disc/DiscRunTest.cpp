@@ -135,7 +135,7 @@ TEST(DiscRunTest, TheDefaultQualityMakesClosedGroupsWithBFramesThatPlayersRead)
         EXPECT_TRUE(groups.types.contains(QLatin1Char('B'))) << groups.types.toStdString();
         EXPECT_EQ(groups.closed, groups.pictures.size());
         EXPECT_LE(groups.longest(), c.longestGroup);
-        EXPECT_EQ(groups.longest(), EncodedGopPictures(Quality::VeryHigh, c.longestGroup));
+        EXPECT_EQ(groups.longest(), EncodedGopPictures(Quality::VeryHigh, EncodePass::Second, c.longestGroup));
 
         const LsdvdReport disc = ReadDiscAsPlayer(options.target);
         ASSERT_TRUE(disc.read) << disc.output.toStdString();

@@ -1,6 +1,7 @@
 // What a title's first pass says it needs, and a filled disc shared by it: hard titles get more
 // than easy ones, an easy one no more than it uses, and the disc still lands on its aim.
 
+#include "conversion/FfmpegQualityOptions.h"
 #include "disc/DiscLanding.h"
 #include "disc/DiscPlan.h"
 #include "disc/FirstPassDemand.h"
@@ -12,14 +13,19 @@ namespace {
 
 constexpr double kPal = 25;
 
-// Pictures in a closed group of 13 as a disc encodes them (I, then P B B runs in coded order),
+double qcompress()
+{
+    return FfmpegQcompress(Quality::VeryHigh, EncodePass::Second);
+}
+
+// Pictures in closed groups of 15 as a PAL disc encodes them (I, then P B runs in coded order),
 // each of the given texture bits at quantizer 5.
 FirstPassDemand demandOf(int pictures, int textureBits)
 {
     FirstPassDemand demand;
     for (int i = 0; i < pictures; ++i) {
-        const int inGroup = i % 13;
-        const int type = inGroup == 0 ? 1 : inGroup % 3 == 1 ? 2 : 3;
+        const int inGroup = i % 15;
+        const int type = inGroup == 0 ? 1 : inGroup % 2 == 1 ? 2 : 3;
         const QByteArray line = QStringLiteral("in:%1 out:%1 type:%2 q:590 itex:%3 ptex:%4 mv:400 misc:300 fcode:1 "
                                                "bcode:1 mc-var:0 var:0 icount:0 skipcount:0 hbits:100;\n")
                                     .arg(i)
@@ -86,17 +92,17 @@ TEST(FirstPassDemandTest, MoreBitsAtALargerRateFactorUntilTheFinestQuantizer)
 {
     const FirstPassDemand demand = demandOf(250, 200'000);
     double previous = 0;
-    for (const double factor : {4.0, 8.0, 32.0}) {
-        const double kbps = demand.kbpsAt(factor, kPal);
+    for (const double factor : {0.02, 0.05, 0.1, 0.2}) {
+        const double kbps = demand.kbpsAt(factor, kPal, qcompress());
         EXPECT_GT(kbps, previous) << factor;
         previous = kbps;
     }
     // At the finest quantizer an I- or P-picture takes its texture at quantizer 5 five times
-    // over, a B-picture (quantizer 2.5 at best) twice. 250 pictures in groups of 13: 20 I, 77 P,
-    // 153 B, over 10 s.
-    const double finest = demand.kbpsAt(1e6, kPal);
-    EXPECT_EQ(finest, demand.kbpsAt(1e9, kPal));
-    const double bits = 20 * 600'000.0 * 5 + 77 * 200'000.0 * 5 + 153 * 200'000.0 * 2 + 250 * 700.0;
+    // over, a B-picture (quantizer 2.5 at best) twice. 250 pictures in groups of 15: 17 I,
+    // 117 P, 116 B, over 10 s.
+    const double finest = demand.kbpsAt(1e6, kPal, qcompress());
+    EXPECT_EQ(finest, demand.kbpsAt(1e9, kPal, qcompress()));
+    const double bits = 17 * 600'000.0 * 5 + 117 * 200'000.0 * 5 + 116 * 200'000.0 * 2 + 250 * 700.0;
     EXPECT_NEAR(finest, bits / 10 / 1000, 0.01);
 }
 
@@ -118,7 +124,7 @@ TEST(FirstPassDemandTest, AFilledDiscGivesHardTitlesMoreAndEasyOnesWhatTheyUse)
     EXPECT_GT(hard, plan.videoKbps);
     // The easy title is given no more than it takes at the finest quantizer.
     const FirstPassDemand easyDemand = demandOf(1500, 400);
-    EXPECT_LE(easy, easyDemand.kbpsAt(1e9, kPal));
+    EXPECT_LE(easy, easyDemand.kbpsAt(1e9, kPal, qcompress()));
     EXPECT_NEAR(double(landing.projectedImageBytes()), double(landing.aimBytes()), 0.002 * 100'000'000);
 
     // The first one started and came out as aimed: the others keep their shares.

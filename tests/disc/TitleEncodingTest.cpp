@@ -66,20 +66,24 @@ TEST_P(TitleEncodingTest, ArgumentsOfAPass)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TitleEncodingTest,
     ::testing::Values(
-        // A 4:3 source with stereo in pass 1: the sound stays (pass 2 needs it), the output is thrown away.
+        // A 4:3 source with stereo in pass 1: the picture alone, the output thrown away.
         Case{"stereoFirstPass", facts(4.0 / 3.0, DvdAspect::Standard4x3, 2), TvStandard::Pal, EncodePass::First,
-             {{"-map", {"0:V:0", "0:a:0"}},
+             {{"-map", {"0:V:0"}},
               {"-pass", {"1"}},
               {"-passlogfile", {"/work/clip.pass"}},
               {"-r", {"25"}},
               {"-aspect", {"4:3"}},
+              {"-ac", {}},
+              {"-c:a", {}},
+              {"-vf", {"scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"}}}},
+        Case{"stereoSecondPass", facts(4.0 / 3.0, DvdAspect::Standard4x3, 2), TvStandard::Pal, EncodePass::Second,
+             {{"-map", {"0:V:0", "0:a:0"}},
+              {"-pass", {"2"}},
+              {"-passlogfile", {"/work/clip.pass"}},
               {"-ac", {"2"}},
               {"-b:a", {"192k"}},
               {"-ar", {"48000"}},
-              {"-c:a", {"ac3"}},
-              {"-vf", {"scale=w=720:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"}}}},
-        Case{"stereoSecondPass", facts(4.0 / 3.0, DvdAspect::Standard4x3, 2), TvStandard::Pal, EncodePass::Second,
-             {{"-pass", {"2"}}, {"-passlogfile", {"/work/clip.pass"}}}},
+              {"-c:a", {"ac3"}}}},
         // One pass: no pass log at all.
         Case{"onePass", facts(4.0 / 3.0, DvdAspect::Standard4x3, 2), TvStandard::Pal, EncodePass::Only,
              {{"-pass", {}}, {"-passlogfile", {}}}},
@@ -96,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"uprightPhone", facts(9.0 / 16.0, DvdAspect::Standard4x3, 2), TvStandard::Pal, EncodePass::Only,
              {{"-vf", {"scale=w=296:h=576,pad=720:576:(ow-iw)/2:(oh-ih)/2"}}, {"-aspect", {"4:3"}}}},
         // Without sound: silent stereo AC-3 as long as the picture, from a second input.
-        Case{"silent", facts(4.0 / 3.0, DvdAspect::Standard4x3, 0, 7'480), TvStandard::Pal, EncodePass::First,
+        Case{"silent", facts(4.0 / 3.0, DvdAspect::Standard4x3, 0, 7'480), TvStandard::Pal, EncodePass::Second,
              {{"-i", {"/videos/clip.mp4", "anullsrc=channel_layout=stereo:sample_rate=48000"}},
               {"-t", {"7.480"}},
               {"-map", {"0:V:0", "1:a:0"}},
@@ -119,43 +123,57 @@ TEST(TitleEncodingTest, TwoPassesWhenTheDiscIsFilledOneWhenAFixedBitrateAsksForO
     EXPECT_EQ(PassesOf(EncodingOf(title, settings, 4000)).size(), 2);
 }
 
-// Pass 2 takes every picture's type from pass 1: both ask for the same B-frames and groups of
-// pictures, in the TV standard's longest group. The good quality is the line a person types.
-TEST(TitleEncodingTest, BothPassesAgreeOnPictureTypesAndOnlyTheVeryHighQualityUsesBFrames)
+// Pass 2 takes every picture's type from pass 1: both ask for the same B-frames, groups of
+// pictures and rate control, in the TV standard's longest group. Pass 1 encodes the picture
+// alone; trellis only where the pictures are kept. One pass at good quality is the typed line.
+TEST(TitleEncodingTest, BothPassesAgreeOnPictureTypesAndTheFirstLeavesOutTheSound)
 {
     struct QualityCase {
         TvStandard tvStandard;
         Quality quality;
-        const char* gop;
-        QStringList bFrames;   // -bf
-        QStringList closedGop; // -flags
-        QStringList qmin;
-        int gopPictures;       // what the encode makes
+        bool twoPass;
+        QStringList bFrames;  // -bf of every pass
+        QStringList trellis;  // -trellis of the pass that keeps the pictures
+        int gopPictures;      // what the encode makes
     };
     const QualityCase cases[] = {
-        {TvStandard::Pal, Quality::VeryHigh, "15", {"2"}, {"+cgop"}, {"1"}, 13},
-        {TvStandard::Ntsc, Quality::VeryHigh, "18", {"2"}, {"+cgop"}, {"1"}, 16},
-        {TvStandard::Pal, Quality::Good, "15", {}, {}, {}, 15},
-        {TvStandard::Ntsc, Quality::Good, "18", {}, {}, {}, 18},
+        {TvStandard::Pal, Quality::VeryHigh, true, {"1"}, {"1"}, 15},
+        {TvStandard::Ntsc, Quality::VeryHigh, true, {"1"}, {"1"}, 17},
+        {TvStandard::Pal, Quality::Good, true, {"1"}, {}, 15},
+        {TvStandard::Ntsc, Quality::Good, true, {"1"}, {}, 17},
+        {TvStandard::Ntsc, Quality::VeryHigh, false, {"1"}, {"1"}, 17},
+        {TvStandard::Ntsc, Quality::Good, false, {}, {}, 18},
     };
     const DiscTitle title{QStringLiteral("/v/a.mp4"), QStringLiteral("a"), facts(1.5, DvdAspect::Standard4x3, 2)};
     for (const QualityCase& c : cases) {
         DiscSettings settings;
         settings.tvStandard = c.tvStandard;
         settings.quality = c.quality;
+        settings.fixedVideoKbps = 4000;
+        settings.twoPass = c.twoPass;
         const TitleEncoding encoding = EncodingOf(title, settings, 4000);
-        const QStringList first = TitlePassArguments(encoding, EncodePass::First, 2, "/w/log", "/w/o.mpg");
-        const QStringList second = TitlePassArguments(encoding, EncodePass::Second, 2, "/w/log", "/w/o.mpg");
-        const QStringList only = TitlePassArguments(encoding, EncodePass::Only, 2, {}, "/w/o.mpg");
-        for (const QStringList& args : {first, second, only}) {
-            EXPECT_EQ(valuesOf(args, "-g"), QStringList{c.gop}) << args.join(' ').toStdString();
-            EXPECT_EQ(valuesOf(args, "-bf"), c.bFrames) << args.join(' ').toStdString();
-            EXPECT_EQ(valuesOf(args, "-flags"), c.closedGop) << args.join(' ').toStdString();
-            EXPECT_EQ(valuesOf(args, "-sc_threshold"), valuesOf(first, "-sc_threshold")) << args.join(' ').toStdString();
-            EXPECT_EQ(valuesOf(args, "-qmin"), c.qmin) << args.join(' ').toStdString();
+        const QList<EncodePass> passes = PassesOf(encoding);
+        ASSERT_EQ(passes.size(), c.twoPass ? 2 : 1);
+        QList<QStringList> lines;
+        for (const EncodePass pass : passes)
+            lines << TitlePassArguments(encoding, pass, 2, "/w/log", "/w/o.mpg");
+        const QStringList& kept = lines.last();
+        for (const QStringList& args : lines) {
+            const std::string shown = args.join(' ').toStdString();
+            EXPECT_EQ(valuesOf(args, "-g"), QStringList{QString::number(FrameOf(c.tvStandard).gopLength)}) << shown;
+            EXPECT_EQ(valuesOf(args, "-bf"), c.bFrames) << shown;
+            for (const char* option : {"-flags", "-sc_threshold", "-qcomp", "-qmin", "-lmin", "-b:v", "-maxrate"})
+                EXPECT_EQ(valuesOf(args, option), valuesOf(kept, option)) << option << ": " << shown;
         }
-        // ffmpeg refuses closed groups while it looks for scene changes.
-        EXPECT_EQ(valuesOf(first, "-sc_threshold").isEmpty(), c.closedGop.isEmpty());
-        EXPECT_EQ(EncodedGopPictures(c.quality, FrameOf(c.tvStandard).gopLength), c.gopPictures);
+        EXPECT_EQ(valuesOf(kept, "-flags").isEmpty(), c.bFrames.isEmpty());
+        EXPECT_EQ(valuesOf(kept, "-trellis"), c.trellis);
+        EXPECT_TRUE(kept.contains("-c:a"));
+        if (c.twoPass) {
+            EXPECT_TRUE(valuesOf(lines.first(), "-trellis").isEmpty());
+            EXPECT_TRUE(lines.first().contains("-an"));
+            EXPECT_FALSE(lines.first().contains("-c:a"));
+            EXPECT_EQ(valuesOf(lines.first(), "-map"), QStringList{"0:V:0"});
+        }
+        EXPECT_EQ(EncodedGopPictures(c.quality, passes.last(), FrameOf(c.tvStandard).gopLength), c.gopPictures);
     }
 }
