@@ -317,7 +317,10 @@ QWidget* DiscWindow::buildDiscGroup()
 
     qualityCombo_ = Named(new QComboBox, "qualityCombo");
     qualityCombo_->addItems(
-        {QStringLiteral("Very high quality, slow encode"), QStringLiteral("Good quality, fast encode")});
+        {QStringLiteral("Very high quality (trellis)"), QStringLiteral("Good quality, 60 % of the time")});
+    qualityCombo_->setToolTip(
+        QStringLiteral("Both encode with B-frames in two passes. Very high quality adds trellis quantization: "
+                       "sharper pictures for about 1.7 times the good quality's encoding time."));
     form->addRow(QStringLiteral("&Quality:"), qualityCombo_);
 
     addOutputRows(form);
