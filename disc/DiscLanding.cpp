@@ -13,6 +13,9 @@ namespace {
 // met the quality floor: the encoder spends no more bits on the picture, whatever it is asked.
 constexpr double kLeastUsefulGrowth = 0.25;
 
+// A title to come whose bitrate drops by less than this for another's overshoot is not worse off.
+constexpr double kLeastSqueeze = 0.01;
+
 } // namespace
 
 DiscLanding::DiscLanding(const QList<DiscTitle>& titles, const DiscSettings& settings, int planKbps)
@@ -136,6 +139,26 @@ QList<int> DiscLanding::sharedRates(int title) const
     return rates;
 }
 
+bool DiscLanding::squeezesWaiting(int title, qint64 bytes, qint64 share) const
+{
+    const auto waitingRates = [&](qint64 titleBytes) {
+        DiscLanding with = *this;
+        with.setFinished(title, titleBytes);
+        for (qsizetype i = 0; i < titles_.size(); ++i) {
+            if (titles_[i].state == State::Waiting)
+                return with.sharedRates(int(i));
+        }
+        return QList<int>();
+    };
+    const QList<int> asShared = waitingRates(share);
+    const QList<int> asCame = waitingRates(bytes);
+    for (qsizetype i = 0; i < asShared.size(); ++i) {
+        if (i != title && titles_[i].state == State::Waiting && asCame[i] < asShared[i] * (1.0 - kLeastSqueeze))
+            return true;
+    }
+    return false;
+}
+
 int DiscLanding::rateForNext(int title) const
 {
     return sharedRates(title)[title];
@@ -170,10 +193,11 @@ std::optional<int> DiscLanding::correction(int title, int videoKbps, qint64 byte
 
     qint64 wanted = bytes;
     if (othersOpen) {
-        // Unless this one took so much that they would all look worse, or more than they can
-        // give at the lowest bitrate.
+        // Unless this one took so much that the titles to come would all look worse, or more
+        // than they can give at the lowest bitrate.
         const qint64 share = predictedBytes(title, videoKbps);
-        const bool tooLarge = double(bytes) > double(share) * (1.0 + kTitleOvershootAllowed)
+        const bool tooLarge = (double(bytes) > double(share) * (1.0 + kTitleOvershootAllowed)
+                               && squeezesWaiting(title, bytes, share))
                               || double(others + bytes + waitingBytes(1, title)) > capacity * kLandingHighest;
         if (tooLarge)
             wanted = share;
@@ -192,7 +216,9 @@ std::optional<int> DiscLanding::correction(int title, int videoKbps, qint64 byte
     if (wanted > bytes) {
         if (videoKbps >= mostKbps())
             return std::nullopt;
-        if (previousBytes > 0 && double(bytes - previousBytes) < kLeastUsefulGrowth * double(wanted - previousBytes))
+        // Only after a correction upwards: one downwards had a smaller result by design.
+        if (previousBytes > 0 && bytes >= previousBytes
+            && double(bytes - previousBytes) < kLeastUsefulGrowth * double(wanted - previousBytes))
             return std::nullopt;
     }
 

@@ -572,6 +572,9 @@ void DiscRun::onTitleEncoded(int index, qint64 bytes)
             return;
         }
     }
+    // Its size is settled now, not when it is finished: a title encoded beside it that ends
+    // while this one is finishing is the last one, and lands the disc.
+    s.landing->setFinished(index, bytes);
     finishTitle(index);
 }
 

@@ -131,3 +131,20 @@ TEST(DiscLandingTest, AnImageThatWouldNotFitIsTriedBeyondTheUsualNumberOfCorrect
     const qint64 slightlyLow = l.bytesForImage(0.978, first + second);
     EXPECT_FALSE(l.landing.correction(2, kbps, slightlyLow, kMostCorrections, 0).has_value());
 }
+
+// Made smaller once (its result over its share), the last title came out below the window:
+// it is made larger again, not taken for an encoder at its floor.
+TEST(DiscLandingTest, ACorrectionDownwardsDoesNotStopOneUpwards)
+{
+    Landing l;
+    const int kbps = l.plan.videoKbps;
+    const qint64 first = l.landing.predictedBytes(0, kbps);
+    const qint64 second = l.landing.predictedBytes(1, kbps);
+    l.landing.setFinished(0, first);
+    l.landing.setFinished(1, second);
+    const qint64 before = l.bytesForImage(1.01, first + second);
+    const qint64 after = l.bytesForImage(0.975, first + second);
+    const std::optional<int> again = l.landing.correction(2, kbps - 300, after, 1, before);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_GT(*again, kbps - 300);
+}

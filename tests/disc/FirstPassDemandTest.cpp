@@ -142,3 +142,21 @@ TEST(FirstPassDemandTest, WithoutEveryWaitingTitlesDemandTheyShareOneBitrate)
     EXPECT_NEAR(landing.rateForNext(0), plan.videoKbps, 2);
     EXPECT_EQ(landing.rateForNext(0), landing.rateForNext(1));
 }
+
+// A title 10 % over its share is encoded again only when that would take bits from a title to
+// come: one whose pictures are at the finest quantizer already loses nothing to it.
+TEST(FirstPassDemandTest, AnOvershootIsKeptWhenTheTitlesToComeLoseNothingByIt)
+{
+    const DiscProject project = titlesOf({60, 60}, 100'000'000);
+    const DiscPlan plan = PlanDisc(project);
+    for (const bool secondIsStill : {true, false}) {
+        SCOPED_TRACE(secondIsStill);
+        DiscLanding landing(project.titles, project.settings, plan.videoKbps);
+        landing.setDemand(0, demandOf(1500, 100'000));
+        landing.setDemand(1, demandOf(1500, secondIsStill ? 400 : 100'000));
+        const int rate = landing.rateForNext(0);
+        landing.setRunning(0, rate);
+        const qint64 share = landing.predictedBytes(0, rate);
+        EXPECT_EQ(landing.correction(0, rate, share * 110 / 100, 0, 0).has_value(), !secondIsStill);
+    }
+}
