@@ -139,21 +139,29 @@ QList<int> DiscLanding::sharedRates(int title) const
     return rates;
 }
 
+int DiscLanding::firstWaiting() const
+{
+    for (qsizetype i = 0; i < titles_.size(); ++i) {
+        if (titles_[i].state == State::Waiting)
+            return int(i);
+    }
+    return -1;
+}
+
 bool DiscLanding::squeezesWaiting(int title, qint64 bytes, qint64 share) const
 {
+    const int next = firstWaiting();
+    if (next < 0)
+        return false;
     const auto waitingRates = [&](qint64 titleBytes) {
         DiscLanding with = *this;
         with.setFinished(title, titleBytes);
-        for (qsizetype i = 0; i < titles_.size(); ++i) {
-            if (titles_[i].state == State::Waiting)
-                return with.sharedRates(int(i));
-        }
-        return QList<int>();
+        return with.sharedRates(next);
     };
     const QList<int> asShared = waitingRates(share);
     const QList<int> asCame = waitingRates(bytes);
-    for (qsizetype i = 0; i < asShared.size(); ++i) {
-        if (i != title && titles_[i].state == State::Waiting && asCame[i] < asShared[i] * (1.0 - kLeastSqueeze))
+    for (qsizetype i = 0; i < titles_.size(); ++i) {
+        if (titles_[i].state == State::Waiting && asCame[i] < asShared[i] * (1.0 - kLeastSqueeze))
             return true;
     }
     return false;
@@ -166,18 +174,16 @@ int DiscLanding::rateForNext(int title) const
 
 qint64 DiscLanding::projectedImageBytes() const
 {
+    qint64 bytes = overheadBytes_ + committedBytes(-1);
+    const int next = firstWaiting();
+    if (next < 0)
+        return bytes;
+    const QList<int> rates = sharedRates(next);
     for (qsizetype i = 0; i < titles_.size(); ++i) {
-        if (titles_[i].state != State::Waiting)
-            continue;
-        const QList<int> rates = sharedRates(int(i));
-        qint64 waiting = 0;
-        for (qsizetype k = 0; k < titles_.size(); ++k) {
-            if (titles_[k].state == State::Waiting)
-                waiting += predictedBytes(int(k), rates[k]);
-        }
-        return overheadBytes_ + committedBytes(-1) + waiting;
+        if (titles_[i].state == State::Waiting)
+            bytes += predictedBytes(int(i), rates[i]);
     }
-    return overheadBytes_ + committedBytes(-1);
+    return bytes;
 }
 
 std::optional<int> DiscLanding::correction(int title, int videoKbps, qint64 bytes, int corrections,

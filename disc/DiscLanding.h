@@ -75,6 +75,8 @@ private:
     qint64 waitingBytes(int videoKbps, int except) const;
     // The bitrates of the waiting titles and `title` when they fill what the others leave.
     QList<int> sharedRates(int title) const;
+    // The first title not started; -1 when every one has.
+    int firstWaiting() const;
     // Whether a title that came out at bytes, not at its share, leaves a title to come a lower
     // bitrate: one at its quality floor, or none waiting, is not squeezed.
     bool squeezesWaiting(int title, qint64 bytes, qint64 share) const;
