@@ -74,7 +74,9 @@ struct DiscSettings {
     std::optional<int> fixedVideoKbps;
     // AC-3 for stereo and mono titles; titles with more channels get kSurroundAudioKbps.
     int audioKbps = 192;
-    Quality quality = Quality::VeryHigh;
+    // Good: B-frames in two passes, the balanced choice; very high adds trellis quantization
+    // for more time (conversion/FfmpegQualityOptions.h).
+    Quality quality = Quality::Good;
     // Filling the disc always takes two passes; a fixed bitrate may take one.
     bool twoPass = true;
     int chapterMinutes = 5;

@@ -317,10 +317,10 @@ QWidget* DiscWindow::buildDiscGroup()
 
     qualityCombo_ = Named(new QComboBox, "qualityCombo");
     qualityCombo_->addItems(
-        {QStringLiteral("Very high quality (trellis)"), QStringLiteral("Good quality, 60 % of the time")});
+        {QStringLiteral("Very high quality, 2.3 × the time"), QStringLiteral("Good quality (recommended)")});
     qualityCombo_->setToolTip(
         QStringLiteral("Both encode with B-frames in two passes. Very high quality adds trellis quantization: "
-                       "sharper pictures for about 1.7 times the good quality's encoding time."));
+                       "a little sharper pictures for about 2.3 times the encoding time."));
     form->addRow(QStringLiteral("&Quality:"), qualityCombo_);
 
     addOutputRows(form);

@@ -56,7 +56,7 @@ void fillDisc(const QTemporaryDir& folder, const char* name, const std::array<Co
         project.titles << ProbedTitle(MakeClip(
             folder.filePath(QStringLiteral("%1-%2.mp4").arg(QLatin1String(contents[i].name)).arg(i)),
             contents[i].clip(kLengths[i])));
-    ASSERT_EQ(project.settings.quality, Quality::VeryHigh);
+    ASSERT_EQ(project.settings.quality, Quality::Good);
     ASSERT_TRUE(project.settings.fillsDisc());
     const DiscPlan plan = PlanDisc(project);
     ASSERT_FALSE(plan.refused()) << plan.refusal.toStdString();

@@ -123,7 +123,7 @@ TEST(DiscRunTest, TheDefaultQualityMakesClosedGroupsWithBFramesThatPlayersRead)
         DiscProject project = projectOf(folder, {{"a.mp4", {.seconds = 3, .audioChannels = 2}, "4/3", 2}});
         project.settings.tvStandard = c.tvStandard;
         project.settings.fixedVideoKbps = 4000;
-        ASSERT_EQ(project.settings.quality, Quality::VeryHigh);
+        ASSERT_EQ(project.settings.quality, Quality::Good);
         ASSERT_TRUE(project.settings.usesTwoPasses());
         DiscRunOptions options;
         options.target = folder.filePath(QStringLiteral("DVD"));
@@ -135,7 +135,7 @@ TEST(DiscRunTest, TheDefaultQualityMakesClosedGroupsWithBFramesThatPlayersRead)
         EXPECT_TRUE(groups.types.contains(QLatin1Char('B'))) << groups.types.toStdString();
         EXPECT_EQ(groups.closed, groups.pictures.size());
         EXPECT_LE(groups.longest(), c.longestGroup);
-        EXPECT_EQ(groups.longest(), EncodedGopPictures(Quality::VeryHigh, EncodePass::Second, c.longestGroup));
+        EXPECT_EQ(groups.longest(), EncodedGopPictures(Quality::Good, EncodePass::Second, c.longestGroup));
 
         const LsdvdReport disc = ReadDiscAsPlayer(options.target);
         ASSERT_TRUE(disc.read) << disc.output.toStdString();
