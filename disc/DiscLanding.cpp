@@ -13,8 +13,8 @@ namespace {
 // met the quality floor: the encoder spends no more bits on the picture, whatever it is asked.
 constexpr double kLeastUsefulGrowth = 0.25;
 
-// A title to come whose bitrate drops by less than this for another's overshoot is not worse off.
-constexpr double kLeastSqueeze = 0.01;
+// The rate factors searched, as logarithms: at this one every picture is at the finest quantizer.
+constexpr double kFinestLogFactor = 30;
 
 } // namespace
 
@@ -125,8 +125,8 @@ QList<int> DiscLanding::sharedRates(int title) const
     };
     // The largest rate factor that fits: every title's bitrate grows with it, until its
     // pictures reach the finest quantizer.
-    double low = -30;
-    double high = 30;
+    double low = -kFinestLogFactor;
+    double high = kFinestLogFactor;
     // fits() leaves the rates at the factor it tried: the coarsest when even they do not fit,
     // the finest when every title can have all it would use.
     if (!fits(low) || fits(high))
@@ -148,23 +148,24 @@ int DiscLanding::firstWaiting() const
     return -1;
 }
 
-bool DiscLanding::squeezesWaiting(int title, qint64 bytes, qint64 share) const
+int DiscLanding::mostUsableKbps(int title) const
 {
-    const int next = firstWaiting();
-    if (next < 0)
-        return false;
-    const auto waitingRates = [&](qint64 titleBytes) {
-        DiscLanding with = *this;
-        with.setFinished(title, titleBytes);
-        return with.sharedRates(next);
-    };
-    const QList<int> asShared = waitingRates(share);
-    const QList<int> asCame = waitingRates(bytes);
+    const Title& t = titles_[title];
+    if (!t.demand)
+        return mostKbps();
+    const double kbps = t.demand->kbpsAt(std::exp(kFinestLogFactor), double(FrameOf(tvStandard_).framesPerSecond),
+                                         qcompress_);
+    return std::clamp(int(std::ceil(kbps)), 1, mostKbps());
+}
+
+qint64 DiscLanding::roomUnusedAfter(int title, qint64 bytes) const
+{
+    qint64 room = aimBytes() - overheadBytes_ - committedBytes(title) - bytes;
     for (qsizetype i = 0; i < titles_.size(); ++i) {
-        if (titles_[i].state == State::Waiting && asCame[i] < asShared[i] * (1.0 - kLeastSqueeze))
-            return true;
+        if (i != title && titles_[i].state == State::Waiting)
+            room -= predictedBytes(int(i), mostUsableKbps(int(i)));
     }
-    return false;
+    return std::max<qint64>(0, room);
 }
 
 int DiscLanding::rateForNext(int title) const
@@ -200,13 +201,14 @@ std::optional<int> DiscLanding::correction(int title, int videoKbps, qint64 byte
     qint64 wanted = bytes;
     if (othersOpen) {
         // Unless this one took so much that the titles to come would all look worse, or more
-        // than they can give at the lowest bitrate.
+        // than they can give at the lowest bitrate. What they cannot use (their pictures at the
+        // finest quantizer already) this one may have.
         const qint64 share = predictedBytes(title, videoKbps);
-        const bool tooLarge = (double(bytes) > double(share) * (1.0 + kTitleOvershootAllowed)
-                               && squeezesWaiting(title, bytes, share))
+        const qint64 unused = roomUnusedAfter(title, share);
+        const bool tooLarge = (double(bytes) > double(share) * (1.0 + kTitleOvershootAllowed) && bytes > share + unused)
                               || double(others + bytes + waitingBytes(1, title)) > capacity * kLandingHighest;
         if (tooLarge)
-            wanted = share;
+            wanted = share + unused;
     } else {
         const double image = double(others + bytes);
         if (image > capacity * kLandingHighest || image < capacity * kLandingLowest)

@@ -77,9 +77,11 @@ private:
     QList<int> sharedRates(int title) const;
     // The first title not started; -1 when every one has.
     int firstWaiting() const;
-    // Whether a title that came out at bytes, not at its share, leaves a title to come a lower
-    // bitrate: one at its quality floor, or none waiting, is not squeezed.
-    bool squeezesWaiting(int title, qint64 bytes, qint64 share) const;
+    // The most a title to come takes: what its pictures use at the finest quantizer, or the most
+    // a DVD allows beside the sound when its first pass is not known.
+    int mostUsableKbps(int title) const;
+    // What the titles to come cannot use of the room left when a title takes bytes.
+    qint64 roomUnusedAfter(int title, qint64 bytes) const;
     int mostKbps() const { return mostKbps_; }
 
     QList<Title> titles_;
