@@ -93,10 +93,12 @@ ImageSize PredictedImageSize(const TitleRates& title)
     return size;
 }
 
-std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, TvStandard tvStandard, qint64 capacityBytes)
+std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, TvStandard tvStandard, qint64 capacityBytes,
+                                              std::optional<int> reachedKbps)
 {
     const auto fits = [&](int videoKbps) {
-        const qint64 predicted = PredictedImageSize({seconds, videoKbps, audioKbps, tvStandard}).total();
+        const int reached = reachedKbps ? std::min(videoKbps, *reachedKbps) : videoKbps;
+        const qint64 predicted = PredictedImageSize({seconds, reached, audioKbps, tvStandard}).total();
         return predicted * 101 <= capacityBytes * 100;
     };
     const int most = kDvdMaxBitrateKbps - std::max(0, audioKbps);

@@ -58,9 +58,12 @@ int LargestFittingBitrate(int least, int most, const std::function<bool(int)>& f
 // The largest whole video bitrate (kbit/s) whose predicted image, with 1 % on top, still fits
 // the capacity; at most 9800 less the audio bitrate, which is also the answer for a title
 // without play time. Nothing when not even 1 kbit/s fits or the audio leaves no room. The 1 %
-// is the most an image may come out above its prediction.
+// is the most an image may come out above its prediction. reachedKbps: the most the encode
+// reaches whatever it is asked (footage that stops at the finest quantizer); every bitrate
+// above it weighs as much as it does.
 std::optional<int> LargestFittingVideoBitrate(double seconds, int audioKbps, TvStandard tvStandard,
-                                              qint64 capacityBytes = kSingleLayerDvdBytes);
+                                              qint64 capacityBytes = kSingleLayerDvdBytes,
+                                              std::optional<int> reachedKbps = std::nullopt);
 
 // The memo's lines. N is the size in MB (1,000,000 bytes) and P its share of a single-layer
 // DVD in percent, both rounded to whole numbers, an exact half going to the even neighbour.

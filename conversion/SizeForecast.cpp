@@ -61,14 +61,9 @@ SizeForecast ForecastSampledSize(std::optional<qint64> playTimeMilliseconds, int
         return forecast;
     const double seconds = *forecast.seconds;
     const int finest = std::max(1, int(std::lround(finestKbps)));
-    const auto image = [&](int typedKbps) {
-        return PredictedImageSize({seconds, std::min(typedKbps, finest), audioKbps, tvStandard}).total();
-    };
     forecast.reachedVideoKbps = std::min(videoKbps, finest);
-    forecast.imageBytes = image(videoKbps);
-    const auto fits = [&](int typedKbps) { return image(typedKbps) * 101 <= kSingleLayerDvdBytes * 100; };
-    const int most = kDvdMaxBitrateKbps - std::max(0, audioKbps);
+    forecast.imageBytes = PredictedImageSize({seconds, *forecast.reachedVideoKbps, audioKbps, tvStandard}).total();
     forecast.largestFittingVideoKbps =
-        most >= 1 && fits(1) ? std::optional<int>(LargestFittingBitrate(1, most, fits)) : std::nullopt;
+        LargestFittingVideoBitrate(seconds, audioKbps, tvStandard, kSingleLayerDvdBytes, finest);
     return forecast;
 }
