@@ -1,5 +1,7 @@
 #include "conversion/FfmpegQualityOptions.h"
 
+#include "platform/ToolCommand.h"
+
 namespace {
 
 constexpr int kBFrames = 1;
@@ -34,7 +36,6 @@ int EncodedGopPictures(Quality quality, EncodePass pass, int longest)
 
 double FfmpegQcompress(Quality quality, EncodePass pass)
 {
-    const QStringList options = FfmpegQualityOptions(quality, pass);
-    const qsizetype at = options.indexOf(QStringLiteral("-qcomp"));
-    return at >= 0 && at + 1 < options.size() ? options[at + 1].toDouble() : kDefaultQcompress;
+    const std::optional<QString> qcompress = OptionValue(FfmpegQualityOptions(quality, pass), QStringLiteral("-qcomp"));
+    return qcompress ? qcompress->toDouble() : kDefaultQcompress;
 }

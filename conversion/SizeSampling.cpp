@@ -20,11 +20,8 @@ QList<SampleSpan> ChooseSampleSpans(double playSeconds, int count, double second
 
 int WholeOption(const QStringList& arguments, const QString& option, int fallback)
 {
-    const qsizetype at = arguments.lastIndexOf(option);
-    if (at < 0 || at + 1 >= arguments.size())
-        return fallback;
     bool ok = false;
-    const int value = arguments[at + 1].toInt(&ok);
+    const int value = OptionValue(arguments, option).value_or(QString()).toInt(&ok);
     return ok ? value : fallback;
 }
 

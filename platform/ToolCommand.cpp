@@ -11,3 +11,11 @@ QString OneLineForm(const QString& shownName, const QStringList& arguments, cons
     }
     return shown.join(QLatin1Char(' '));
 }
+
+std::optional<QString> OptionValue(const QStringList& arguments, const QString& option)
+{
+    const qsizetype at = arguments.lastIndexOf(option);
+    if (at < 0 || at + 1 >= arguments.size())
+        return std::nullopt;
+    return arguments[at + 1];
+}
