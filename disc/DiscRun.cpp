@@ -424,12 +424,10 @@ void DiscRun::startEncodes()
 {
     State& s = *state_;
     const int parallel = std::clamp(s.options.parallelEncodes, 1, 2);
-    int running = 0;
-    for (const State::Title& t : s.titles)
-        running += t.state == State::TitleState::Measuring || t.state == State::TitleState::Encoding
-                           || t.state == State::TitleState::Finishing
-                       ? 1
-                       : 0;
+    using TitleState = State::TitleState;
+    int running = int(std::count_if(s.titles.cbegin(), s.titles.cend(), [](const State::Title& t) {
+        return t.state == TitleState::Measuring || t.state == TitleState::Encoding || t.state == TitleState::Finishing;
+    }));
     // A filled disc is shared by what the titles need: every first pass runs before any second.
     const bool shared = s.project.settings.fillsDisc();
     const bool measuring = shared && std::any_of(s.titles.cbegin(), s.titles.cend(), [](const State::Title& t) {
