@@ -182,10 +182,7 @@ TEST_F(DiscWindowRun, TargetsAreCheckedBeforeMakeDiscAndAnImageThereIsReplacedOn
     // An image already there: No leaves it as it is and makes nothing; Yes replaces it.
     const QString target = path("DVD");
     ASSERT_TRUE(QDir().mkpath(target));
-    QFile old(target + "/tamsel.iso");
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(4096, 'o'));
-    old.close();
+    WriteFile(target + "/tamsel.iso", QByteArray(4096, 'o'));
     targetEdit->setText(target);
     find<QCheckBox>("makeIsoCheck")->setChecked(true);
     dialogs.shown.clear();
@@ -215,10 +212,7 @@ TEST_F(DiscWindowRun, AsksTheQuestionsTheCommandLineAsksForTheSamePlan)
     find<QCheckBox>("makeIsoCheck")->setChecked(true);
     const QString target = path("DVD");
     ASSERT_TRUE(QDir().mkpath(target));
-    QFile old(target + "/tamsel.iso");
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(4096, 'o'));
-    old.close();
+    WriteFile(target + "/tamsel.iso", QByteArray(4096, 'o'));
     find<QLineEdit>("targetEdit")->setText(target);
 
     DiscOptions options;
